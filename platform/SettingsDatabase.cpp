@@ -1,0 +1,482 @@
+#include "platform/SettingsDatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <mutex>
+
+#include "platform/ConfigFolder.h"
+
+namespace plat {
+namespace {
+
+// Names keep their first spelling and compare as the registry compares them (ASCII case
+// folded, which is what NOCASE does). A key's parent is the path before its last backslash.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS registry_key(
+  path TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+  parent TEXT NOT NULL COLLATE NOCASE,
+  name TEXT NOT NULL COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS registry_key_parent ON registry_key(parent);
+CREATE TABLE IF NOT EXISTS registry_value(
+  path TEXT NOT NULL COLLATE NOCASE,
+  name TEXT NOT NULL COLLATE NOCASE,
+  type INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  PRIMARY KEY(path, name));
+PRAGMA user_version = 1;
+)sql";
+
+constexpr const char* kKeyExists = "SELECT 1 FROM registry_key WHERE path = ?1";
+constexpr const char* kInsertKey = "INSERT OR IGNORE INTO registry_key(path, parent, name) VALUES(?1, ?2, ?3)";
+constexpr const char* kHasChildren = "SELECT 1 FROM registry_key WHERE parent = ?1 LIMIT 1";
+constexpr const char* kChildren = "SELECT name FROM registry_key WHERE parent = ?1 ORDER BY name";
+constexpr const char* kDeleteKey = "DELETE FROM registry_key WHERE path = ?1";
+constexpr const char* kDeleteKeyValues = "DELETE FROM registry_value WHERE path = ?1";
+constexpr const char* kReadValue = "SELECT type, data FROM registry_value WHERE path = ?1 AND name = ?2";
+constexpr const char* kWriteValue =
+    "INSERT INTO registry_value(path, name, type, data) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(path, name) DO UPDATE SET type = excluded.type, data = excluded.data";
+constexpr const char* kDeleteValue = "DELETE FROM registry_value WHERE path = ?1 AND name = ?2";
+constexpr const char* kValues = "SELECT name, type, data FROM registry_value WHERE path = ?1";
+
+constexpr const char* kStatements[] = {kKeyExists, kInsertKey,  kHasChildren, kChildren,    kDeleteKey,
+                                       kDeleteKeyValues, kReadValue, kWriteValue, kDeleteValue, kValues};
+
+bool isDamage(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+std::string_view parentOf(std::string_view path) {
+  const size_t slash = path.rfind('\\');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+std::string_view leafOf(std::string_view path) {
+  const size_t slash = path.rfind('\\');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool exists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The database file is made by us, not by SQLite, so that it is private from the start.
+bool createPrivateFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  struct stat st{};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && st.st_uid == geteuid() && (st.st_mode & 077) != 0) ok = fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::string utcStamp() {
+  const time_t now = time(nullptr);
+  tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
+// The lock file serialises opening (and repairing) one database among processes.
+class OpenLock {
+ public:
+  explicit OpenLock(const std::string& path)
+      : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+    if (fd_ >= 0) {
+      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~OpenLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenLock(const OpenLock&) = delete;
+  OpenLock& operator=(const OpenLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+struct SettingsDatabase::Impl {
+  enum class Opened { kOk, kDamaged, kFailed };
+
+  // One use of a cached statement: binds, steps, and resets it when done.
+  class Query {
+   public:
+    Query(Impl& impl, const char* sql) : impl_(impl), stmt_(impl.db ? impl.prepare(sql) : nullptr) {
+      if (impl.db && !stmt_) impl.failed();
+    }
+    ~Query() {
+      if (stmt_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+      }
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    explicit operator bool() const { return stmt_ != nullptr; }
+
+    Query& text(int index, std::string_view s) {
+      if (stmt_) sqlite3_bind_text(stmt_, index, s.data() ? s.data() : "", static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      return *this;
+    }
+    Query& integer(int index, int64_t v) {
+      if (stmt_) sqlite3_bind_int64(stmt_, index, v);
+      return *this;
+    }
+    Query& blob(int index, std::span<const uint8_t> data) {
+      if (!stmt_) return *this;
+      if (data.empty()) {
+        sqlite3_bind_zeroblob(stmt_, index, 0);  // a null pointer would bind NULL
+      } else {
+        sqlite3_bind_blob(stmt_, index, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+      }
+      return *this;
+    }
+
+    // SQLITE_ROW, SQLITE_DONE, or an error (which also dooms an open transaction).
+    int step() {
+      if (!stmt_) return SQLITE_MISUSE;
+      const int rc = sqlite3_step(stmt_);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_.failed();
+      return rc;
+    }
+
+    // Runs a change to its end; true when it succeeded.
+    bool run() {
+      if (step() != SQLITE_DONE) return false;
+      impl_.changed();
+      return true;
+    }
+
+    std::string columnText(int col) const {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+      return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
+    }
+
+    // A value as stored; false when it is larger than any value may be.
+    bool columnValue(int typeCol, int dataCol, StoredValue& out) const {
+      const int64_t type = sqlite3_column_int64(stmt_, typeCol);
+      out.type = (type >= 0 && type <= 0xFFFFFFFFll) ? static_cast<uint32_t>(type) : 0;
+      const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, dataCol));
+      const int n = sqlite3_column_bytes(stmt_, dataCol);
+      if (n < 0 || static_cast<size_t>(n) > kMaxValueBytes) return false;
+      out.data.assign(p, p + (p ? n : 0));
+      return true;
+    }
+
+   private:
+    Impl& impl_;
+    sqlite3_stmt* stmt_;
+  };
+
+  mutable std::recursive_mutex mutex;
+  sqlite3* db = nullptr;
+  std::string path;
+  std::map<const char*, sqlite3_stmt*> statements;
+  int depth = 0;        // transaction nesting
+  bool doomed = false;  // something in the open transaction failed: it must not commit
+  std::function<void()> changeHook;
+
+  ~Impl() { closeDb(); }
+
+  void closeDb() {
+    for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+    statements.clear();
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    depth = 0;
+    doomed = false;
+  }
+
+  sqlite3_stmt* prepare(const char* sql) {
+    auto it = statements.find(sql);
+    if (it != statements.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      return nullptr;
+    }
+    statements.emplace(sql, stmt);
+    return stmt;
+  }
+
+  // A failure inside a transaction leaves it unfit to commit (SQLite may even have rolled
+  // it back already, and later statements would then commit one by one).
+  void failed() {
+    if (depth > 0) doomed = true;
+  }
+
+  void changed() {
+    if (depth > 0 && changeHook) changeHook();
+  }
+
+  int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  Opened tryOpen(std::string& reason) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto verdict = [&](int code) {
+      reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+      closeDb();
+      return isDamage(code) ? Opened::kDamaged : Opened::kFailed;
+    };
+    if (rc != SQLITE_OK) return verdict(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(kMaxValueBytes + 64 * 1024));
+    if ((rc = exec("PRAGMA journal_mode = WAL")) != SQLITE_OK) return verdict(rc);
+    if ((rc = exec("PRAGMA synchronous = FULL")) != SQLITE_OK) return verdict(rc);
+
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+      const std::string answer = text ? text : "";
+      sqlite3_finalize(check);
+      if (answer != "ok") {
+        reason = answer;
+        closeDb();
+        return Opened::kDamaged;
+      }
+    } else {
+      sqlite3_finalize(check);
+      return verdict(rc);
+    }
+
+    if ((rc = exec("BEGIN IMMEDIATE")) != SQLITE_OK) return verdict(rc);
+    rc = exec(kSchema);
+    if (rc != SQLITE_OK) {
+      exec("ROLLBACK");
+      return verdict(rc);
+    }
+    if ((rc = exec("COMMIT")) != SQLITE_OK) return verdict(rc);
+
+    // Tables of the right names but another shape: a file of some other program.
+    for (const char* sql : kStatements) {
+      if (!prepare(sql)) {
+        rc = sqlite3_errcode(db);
+        reason = std::string("not a settings database: ") + sqlite3_errmsg(db);
+        closeDb();
+        return (rc & 0xff) == SQLITE_ERROR || isDamage(rc) ? Opened::kDamaged : Opened::kFailed;
+      }
+    }
+    return Opened::kOk;
+  }
+
+  bool moveAside(const std::string& reason) {
+    const std::string base = path + ".damaged-" + utcStamp();
+    std::string target = base;
+    for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
+    if (rename(path.c_str(), target.c_str()) != 0) return false;
+    // The journals belong to the damaged file; a fresh database must not replay them.
+    for (const char* suffix : {"-wal", "-journal"}) {
+      if (exists(path + suffix)) rename((path + suffix).c_str(), (target + suffix).c_str());
+    }
+    unlink((path + "-shm").c_str());
+    std::fprintf(stderr, "settings: %s is damaged (%s); moved it to %s and started a fresh one\n",
+                 path.c_str(), reason.c_str(), target.c_str());
+    return true;
+  }
+
+  bool openFile(const std::string& file) {
+    closeDb();
+    path = file;
+    OpenLock lock(path);
+    if (!createPrivateFile(path)) return false;
+    std::string reason;
+    Opened opened = tryOpen(reason);
+    if (opened == Opened::kDamaged) {
+      if (!moveAside(reason) || !createPrivateFile(path)) return false;
+      opened = tryOpen(reason);
+    }
+    if (opened != Opened::kOk) {
+      closeDb();
+      return false;
+    }
+    return true;
+  }
+};
+
+SettingsDatabase::SettingsDatabase() : impl_(std::make_unique<Impl>()) {}
+
+SettingsDatabase::~SettingsDatabase() = default;
+
+bool SettingsDatabase::open(std::string_view keyPath) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->closeDb();
+  const std::string folder = folderForKeyPath(keyPath);
+  if (folder.empty() || !makePrivateFolder(folder)) return false;
+  return impl_->openFile(folder + "/" + kFileName);
+}
+
+bool SettingsDatabase::openFile(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->openFile(path);
+}
+
+void SettingsDatabase::close() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->closeDb();
+}
+
+bool SettingsDatabase::isOpen() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->db != nullptr;
+}
+
+std::string SettingsDatabase::path() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->path;
+}
+
+bool SettingsDatabase::keyExists(std::string_view path) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return false;
+  if (path.empty()) return true;
+  Impl::Query q(*impl_, kKeyExists);
+  return q.text(1, path).step() == SQLITE_ROW;
+}
+
+bool SettingsDatabase::createKey(std::string_view path) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return false;
+  // Reads create their key too, so the common case (it exists) must not take the write lock.
+  if (keyExists(path)) return true;
+  return transaction([&] {
+    for (std::string_view p = path; !p.empty(); p = parentOf(p)) {
+      Impl::Query q(*impl_, kInsertKey);
+      if (!q.text(1, p).text(2, parentOf(p)).text(3, leafOf(p)).run()) return false;
+    }
+    return true;
+  });
+}
+
+bool SettingsDatabase::deleteKey(std::string_view path) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db || path.empty()) return false;
+  return transaction([&] {
+    if (!keyExists(path)) return false;
+    {
+      Impl::Query children(*impl_, kHasChildren);
+      if (children.text(1, path).step() != SQLITE_DONE) return false;
+    }
+    Impl::Query values(*impl_, kDeleteKeyValues);
+    if (!values.text(1, path).run()) return false;
+    Impl::Query key(*impl_, kDeleteKey);
+    return key.text(1, path).run();
+  });
+}
+
+std::optional<std::vector<std::string>> SettingsDatabase::subkeys(std::string_view path) {
+  std::lock_guard lock(impl_->mutex);
+  if (!keyExists(path)) return std::nullopt;
+  Impl::Query q(*impl_, kChildren);
+  q.text(1, path);
+  std::vector<std::string> names;
+  int rc;
+  while ((rc = q.step()) == SQLITE_ROW) names.push_back(q.columnText(0));
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return names;
+}
+
+std::optional<StoredValue> SettingsDatabase::readValue(std::string_view path, std::string_view name) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return std::nullopt;
+  Impl::Query q(*impl_, kReadValue);
+  if (q.text(1, path).text(2, name).step() != SQLITE_ROW) return std::nullopt;
+  StoredValue v;
+  if (!q.columnValue(0, 1, v)) {
+    impl_->failed();
+    return std::nullopt;
+  }
+  return v;
+}
+
+bool SettingsDatabase::writeValue(std::string_view path, std::string_view name, uint32_t type,
+                                  std::span<const uint8_t> data) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db || (impl_->depth > 0 && impl_->doomed)) return false;
+  if (data.size() > kMaxValueBytes || !keyExists(path)) return false;
+  Impl::Query q(*impl_, kWriteValue);
+  return q.text(1, path).text(2, name).integer(3, type).blob(4, data).run();
+}
+
+bool SettingsDatabase::deleteValue(std::string_view path, std::string_view name) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db || (impl_->depth > 0 && impl_->doomed)) return false;
+  Impl::Query q(*impl_, kDeleteValue);
+  return q.text(1, path).text(2, name).run() && sqlite3_changes(impl_->db) > 0;
+}
+
+std::optional<std::vector<NamedValue>> SettingsDatabase::values(std::string_view path) {
+  std::lock_guard lock(impl_->mutex);
+  if (!keyExists(path)) return std::nullopt;
+  Impl::Query q(*impl_, kValues);
+  q.text(1, path);
+  std::vector<NamedValue> out;
+  int rc;
+  while ((rc = q.step()) == SQLITE_ROW) {
+    NamedValue nv{q.columnText(0), {}};
+    if (!q.columnValue(1, 2, nv.value)) {
+      impl_->failed();
+      return std::nullopt;
+    }
+    out.push_back(std::move(nv));
+  }
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return out;
+}
+
+bool SettingsDatabase::transaction(const std::function<bool()>& body) {
+  std::lock_guard lock(impl_->mutex);
+  Impl& d = *impl_;
+  if (!d.db) return false;
+  if (d.depth > 0) {
+    const bool ok = body();
+    if (!ok) d.doomed = true;
+    return ok && !d.doomed;
+  }
+  // IMMEDIATE takes the write lock at once (waiting for another process's transaction), so
+  // what the body reads is still the truth when it writes.
+  if (d.exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+  d.depth = 1;
+  d.doomed = false;
+  bool ok = false;
+  try {
+    ok = body();
+  } catch (...) {
+    d.depth = 0;
+    if (!sqlite3_get_autocommit(d.db)) d.exec("ROLLBACK");
+    throw;
+  }
+  d.depth = 0;
+  const bool commit = ok && !d.doomed;
+  d.doomed = false;
+  if (commit && d.exec("COMMIT") == SQLITE_OK) return true;
+  if (!sqlite3_get_autocommit(d.db)) d.exec("ROLLBACK");
+  return false;
+}
+
+void SettingsDatabase::setChangeHookForTests(std::function<void()> hook) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->changeHook = std::move(hook);
+}
+
+}  // namespace plat

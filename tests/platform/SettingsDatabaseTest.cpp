@@ -1,0 +1,286 @@
+#include "platform/SettingsDatabase.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/ConfigFolder.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+std::string readText(plat::SettingsStore& store, std::string_view name) {
+  auto v = store.readValue("", name);
+  return v ? std::string(v->data.begin(), v->data.end()) : "<none>";
+}
+
+bool writeText(plat::SettingsStore& store, std::string_view name, std::string_view text) {
+  return store.writeValue("", name, plat::kValueString, bytes(text));
+}
+
+unsigned modeOf(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0xFFFF;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& data, std::streamoff at = 0) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) out.open(path, std::ios::binary | std::ios::out);
+  out.seekp(at);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) found.push_back(e.path().string());
+  }
+  return found;
+}
+
+TEST(SettingsDatabase, LivesPrivatelyInTheUsersConfigFolder) {
+  TempFolder home;
+  ScopedConfigHome config(home / "cfg");
+  plat::SettingsDatabase db;
+  ASSERT_TRUE(db.open("Software\\Kestavane\\quillbrook"));
+  const std::string folder = home / "cfg/Kestavane/quillbrook";
+  EXPECT_EQ(db.path(), folder + "/settings.sqlite");
+  ASSERT_TRUE(writeText(db, "NAME", "Ann"));
+  EXPECT_EQ(modeOf(folder), 0700u);
+  EXPECT_EQ(modeOf(folder + "/settings.sqlite"), 0600u);
+  // Changes go through the write-ahead log, which is as private as the database.
+  EXPECT_EQ(modeOf(folder + "/settings.sqlite-wal"), 0600u);
+}
+
+TEST(SettingsDatabase, ClosesAFolderThatIsOpenToOthers) {
+  TempFolder home;
+  ScopedConfigHome config(home.path());
+  const std::string folder = home / "Kestavane/quillbrook";
+  fs::create_directories(folder);
+  chmod(folder.c_str(), 0755);
+  writeFile(folder + "/settings.sqlite", "");
+  chmod((folder + "/settings.sqlite").c_str(), 0644);
+  plat::SettingsDatabase db;
+  ASSERT_TRUE(db.open("Software\\Kestavane\\quillbrook"));
+  EXPECT_EQ(modeOf(folder), 0700u);
+  EXPECT_EQ(modeOf(folder + "/settings.sqlite"), 0600u);
+}
+
+TEST(SettingsDatabase, FolderOfAKeyPath) {
+  TempFolder home;
+  ScopedConfigHome config(home.path());
+  struct Case {
+    const char* keyPath;
+    std::string folder;  // empty: refused
+  };
+  const Case cases[] = {
+      {"Software\\Kestavane\\quillbrook", home / "Kestavane/quillbrook"},
+      {"software\\Kestavane\\Deep\\Key", home / "Kestavane/Deep/Key"},
+      {"Kestavane", home / "Kestavane"},
+      {"Software\\Kestavane\\..", ""},
+      {"Software\\Kestavane\\.", ""},
+      {"Software\\Kestavane\\a/b", ""},
+      {"Software\\\\quillbrook", ""},
+      {"Software\\Kestavane\\", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::folderForKeyPath(c.keyPath), c.folder) << c.keyPath;
+}
+
+TEST(SettingsDatabase, ConfigHomeFollowsXdgRules) {
+  TempFolder home;
+  const char* oldHome = getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", home.path().c_str(), 1);
+  {
+    ScopedConfigHome relative("relative/path");  // not absolute: ignored
+    EXPECT_EQ(plat::configHome(), home / ".config");
+  }
+  {
+    ScopedConfigHome absolute("/some/where");
+    EXPECT_EQ(plat::configHome(), "/some/where");
+  }
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(SettingsDatabase, ValuesSurviveReopening) {
+  TempFolder dir;
+  {
+    plat::SettingsDatabase db;
+    ASSERT_TRUE(db.openFile(dir / "s.sqlite"));
+    ASSERT_TRUE(db.createKey("Games\\Spider"));
+    ASSERT_TRUE(db.writeValue("Games\\Spider", "W", plat::kValueInteger, bytes(std::string("\x07\0\0\0", 4))));
+    ASSERT_TRUE(writeText(db, "NAME", "Ann"));
+  }
+  plat::SettingsDatabase again;
+  ASSERT_TRUE(again.openFile(dir / "s.sqlite"));
+  EXPECT_EQ(readText(again, "name"), "Ann");
+  EXPECT_EQ(again.readValue("games\\spider", "w")->data, bytes(std::string("\x07\0\0\0", 4)));
+  EXPECT_EQ(*again.subkeys("Games"), std::vector<std::string>{"Spider"});
+}
+
+// Makes a real database with enough rows to span several pages, then closes it.
+void makeDatabase(const std::string& path) {
+  plat::SettingsDatabase db;
+  ASSERT_TRUE(db.openFile(path));
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(writeText(db, "KEY" + std::to_string(i), std::string(100, 'v')));
+}
+
+TEST(SettingsDatabase, DamagedFileIsMovedAsideAndAFreshOneStarted) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"not a database", [](const std::string& p) { writeFile(p, "player=Ann\nvolume=3\n"); }},
+      {"scribbled header",
+       [](const std::string& p) {
+         makeDatabase(p);
+         writeFile(p, std::string(16, 'X'));
+       }},
+      {"scribbled pages",
+       [](const std::string& p) {
+         makeDatabase(p);
+         writeFile(p, std::string(8192, '\xAA'), 4096);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    const std::string path = dir / "settings.sqlite";
+    c.damage(path);
+    const std::string damaged = fileBytes(path);
+
+    testing::internal::CaptureStderr();
+    plat::SettingsDatabase db;
+    const bool opened = db.openFile(path);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(opened) << c.name;
+    EXPECT_NE(err.find("damaged"), std::string::npos) << c.name << ": " << err;
+    EXPECT_NE(err.find(path), std::string::npos) << c.name;
+    const auto aside = filesStartingWith(dir.path(), "settings.sqlite.damaged-");
+    ASSERT_EQ(aside.size(), 1u) << c.name;
+    EXPECT_EQ(fileBytes(aside[0]), damaged) << c.name << ": kept as it was, for rescue";
+    EXPECT_EQ(readText(db, "KEY1"), "<none>") << c.name;
+    EXPECT_TRUE(writeText(db, "NAME", "Ann")) << c.name;
+    EXPECT_EQ(readText(db, "NAME"), "Ann") << c.name;
+  }
+}
+
+TEST(SettingsDatabase, SecondDamageGetsItsOwnName) {
+  TempFolder dir;
+  const std::string path = dir / "settings.sqlite";
+  for (int i = 0; i < 2; ++i) {
+    writeFile(path, "garbage garbage garbage garbage garbage");
+    testing::internal::CaptureStderr();
+    plat::SettingsDatabase db;
+    EXPECT_TRUE(db.openFile(path));
+    testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(filesStartingWith(dir.path(), "settings.sqlite.damaged-").size(), 2u);
+}
+
+TEST(SettingsDatabase, StoreThatCannotBeOpenedMovesNothing) {
+  TempFolder home;
+  writeFile(home / "cfg", "a file where the folder should be");
+  {
+    ScopedConfigHome config(home / "cfg");
+    plat::SettingsDatabase db;
+    EXPECT_FALSE(db.open("Software\\Kestavane\\quillbrook"));
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(writeText(db, "NAME", "Ann"));
+  }
+  fs::create_directories(home / "dir/settings.sqlite");
+  plat::SettingsDatabase db;
+  EXPECT_FALSE(db.openFile(home / "dir/settings.sqlite"));
+  EXPECT_TRUE(filesStartingWith(home / "dir", "settings.sqlite.damaged").empty());
+}
+
+TEST(SettingsDatabase, ChangeWaitsForAnotherConnectionsTransaction) {
+  TempFolder dir;
+  plat::SettingsDatabase a, b;
+  ASSERT_TRUE(a.openFile(dir / "s.sqlite"));
+  ASSERT_TRUE(b.openFile(dir / "s.sqlite"));
+  std::atomic<bool> inside{false};
+  std::atomic<bool> bDone{false};
+  std::thread writer;
+  const bool committed = a.transaction([&] {
+    writeText(a, "X", "from a");
+    writer = std::thread([&] {
+      while (!inside) std::this_thread::yield();
+      EXPECT_TRUE(writeText(b, "X", "from b"));
+      bDone = true;
+    });
+    inside = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(bDone) << "b wrote into a's transaction";
+    return true;
+  });
+  writer.join();
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(readText(a, "X"), "from b");
+}
+
+// A process killed in the middle of a transaction leaves the database as it was before.
+TEST(SettingsDatabase, KilledTransactionLeavesTheOldValues) {
+  TempFolder dir;
+  const std::string path = dir / "s.sqlite";
+  {
+    plat::SettingsDatabase db;
+    ASSERT_TRUE(db.openFile(path));
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(writeText(db, "N" + std::to_string(i), "old"));
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    plat::SettingsDatabase db;
+    if (!db.openFile(path)) _exit(2);
+    int changes = 0;
+    db.setChangeHookForTests([&] {
+      if (++changes == 25) {
+        (void)!write(ready[1], "k", 1);
+        pause();
+      }
+    });
+    db.transaction([&] {
+      for (int i = 0; i < 50; ++i) writeText(db, "N" + std::to_string(i), "new");
+      return true;
+    });
+    _exit(3);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  plat::SettingsDatabase db;
+  ASSERT_TRUE(db.openFile(path));
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(readText(db, "N" + std::to_string(i)), "old") << i;
+  EXPECT_TRUE(filesStartingWith(dir.path(), "s.sqlite.damaged").empty());
+}
+
+}  // namespace
