@@ -1,0 +1,62 @@
+#include "platform/NativeThread.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <new>
+
+namespace plat {
+namespace {
+
+std::atomic<bool> gFailStarts{false};
+
+struct StartRecord {
+  ThreadProc proc;
+  void* arg;
+};
+
+void* trampoline(void* p) {
+  StartRecord record = *static_cast<StartRecord*>(p);
+  delete static_cast<StartRecord*>(p);
+  record.proc(record.arg);
+  return nullptr;
+}
+
+}  // namespace
+
+bool startDetachedThread(ThreadProc proc, void* arg) {
+  if (gFailStarts.load()) return false;
+  auto* record = new (std::nothrow) StartRecord{proc, arg};
+  if (!record) return false;
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) {
+    delete record;
+    return false;
+  }
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_t id;
+  const int rc = pthread_create(&id, &attr, trampoline, record);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) {
+    delete record;
+    return false;
+  }
+  return true;
+}
+
+void sleepMilliseconds(int milliseconds) {
+  if (milliseconds <= 0) {
+    sched_yield();
+    return;
+  }
+  timespec ts{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+void failThreadStartsForTests(bool fail) { gFailStarts.store(fail); }
+
+}  // namespace plat
