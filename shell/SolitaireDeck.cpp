@@ -1,0 +1,67 @@
+#include "shell/SolitaireDeck.h"
+
+#include <utility>
+#include <vector>
+
+using lang::SyncLock;
+
+SolitaireDeck::SolitaireDeck(int packs)
+    : m_start(0), m_current(0), m_generator(lang::make<lang::Random>()), m_packs(packs < 1 ? 1 : packs) {
+  m_current.setSize(kCardsPerPack * m_packs);
+  reset(static_cast<int>(m_generator->nextInt()));
+  markStart();
+}
+
+bool SolitaireDeck::instanceOf(const char* name) const {
+  return lang::classNameIs(name, className()) || Object::instanceOf(name);
+}
+
+void SolitaireDeck::reset(int seed) {
+  SyncLock lock(this, true);
+  m_generator->setSeed(seed);
+  for (int i = 0; i < m_current.length; ++i) m_current[i] = i % kCardsPerPack;
+  shuffle();
+}
+
+void SolitaireDeck::shuffle() {
+  SyncLock lock(this, true);
+  const int last = m_current.length - 1;
+  for (int i = 0; i < kSwaps; ++i) {
+    const int a = m_generator->nextInt(last);
+    const int b = m_generator->nextInt(last);
+    std::swap(m_current[a], m_current[b]);
+  }
+  m_nextIndex = 0;
+}
+
+int SolitaireDeck::nextCard() {
+  SyncLock lock(this, true);
+  if (m_nextIndex < 0 || m_nextIndex >= m_current.length) shuffle();
+  return m_current[m_nextIndex++];
+}
+
+void SolitaireDeck::markStart() {
+  SyncLock lock(this, true);
+  m_start = m_current;
+}
+
+void SolitaireDeck::rewind() {
+  SyncLock lock(this, true);
+  if (!isWholeDeck(m_start)) {
+    shuffle();
+    markStart();
+    return;
+  }
+  m_current = m_start;
+  m_nextIndex = 0;
+}
+
+bool SolitaireDeck::isWholeDeck(const lang::IntArray& order) const {
+  if (order.length != kCardsPerPack * m_packs) return false;
+  int seen[kCardsPerPack] = {};
+  for (int i = 0; i < order.length; ++i) {
+    const int v = order[i];
+    if (v < 0 || v >= kCardsPerPack || ++seen[v] > m_packs) return false;
+  }
+  return true;
+}
