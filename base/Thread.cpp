@@ -3,6 +3,8 @@
 #include <chrono>
 #include <condition_variable>
 
+#include "base/String.h"
+#include "platform/Debug.h"
 #include "platform/NativeThread.h"
 
 namespace lang {
@@ -73,8 +75,11 @@ void Thread::threadEntry(void* p) {
     static_cast<Runnable*>(thread)->run();
   } catch (Object* e) {
     // An error nobody caught ends this thread only, not the program.
+    const String text = e->toString();
+    plat::debugOutput((String("Uncaught exception in thread: ") + text).c_str());
     e->release();
   } catch (...) {
+    plat::debugOutput("Uncaught exception in thread");
   }
   thread->release();
   launch->done->signal();

@@ -1,12 +1,11 @@
 #include "platform/NativeThread.h"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <atomic>
-#include <cerrno>
-#include <ctime>
+#include <chrono>
 #include <new>
+#include <thread>
 
 namespace plat {
 namespace {
@@ -49,12 +48,10 @@ bool startDetachedThread(ThreadProc proc, void* arg) {
 
 void sleepMilliseconds(int milliseconds) {
   if (milliseconds <= 0) {
-    sched_yield();
+    std::this_thread::yield();
     return;
   }
-  timespec ts{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void failThreadStartsForTests(bool fail) { gFailStarts.store(fail); }
