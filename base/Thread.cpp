@@ -6,6 +6,7 @@
 #include "base/String.h"
 #include "platform/Debug.h"
 #include "platform/NativeThread.h"
+#include "platform/ThreadId.h"
 
 namespace lang {
 
@@ -13,6 +14,7 @@ struct Thread::DoneEvent {
   std::mutex mutex;
   std::condition_variable cv;
   bool done = false;
+  std::atomic<uint32_t> runner{0};  // the native thread's id once it runs
 
   void signal() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -20,6 +22,8 @@ struct Thread::DoneEvent {
     cv.notify_all();
   }
   void waitFor(int milliseconds) {
+    // A thread that joins itself would wait for its own end forever.
+    if (runner.load() == plat::currentThreadId()) return;
     std::unique_lock<std::mutex> lock(mutex);
     if (milliseconds <= 0) {
       cv.wait(lock, [&] { return done; });
@@ -71,6 +75,7 @@ void Thread::start() {
 void Thread::threadEntry(void* p) {
   std::unique_ptr<Launch> launch(static_cast<Launch*>(p));
   Thread* thread = launch->thread;
+  launch->done->runner.store(plat::currentThreadId());
   try {
     static_cast<Runnable*>(thread)->run();
   } catch (Object* e) {

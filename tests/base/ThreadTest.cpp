@@ -186,3 +186,23 @@ TEST(Thread, SleepSuspendsTheCaller) {
   Thread::sleep(15);
   EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(15));
 }
+
+namespace {
+
+class SelfJoiningThread : public Thread {
+ public:
+  void run() override {
+    join(0);  // must not hang
+    returned = true;
+  }
+  std::atomic<bool> returned{false};
+};
+
+}  // namespace
+
+TEST(Thread, JoiningItselfReturnsAtOnce) {
+  auto t = lang::make<SelfJoiningThread>();
+  t->start();
+  t->join(0);
+  EXPECT_TRUE(t->returned);
+}
