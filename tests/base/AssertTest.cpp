@@ -1,8 +1,7 @@
-#include "platform/Debug.h"
-
 #include <gtest/gtest.h>
 
 #include "base/Assert.h"
+#include "platform/Debug.h"
 
 TEST(Assert, FailedCheckIsRecordedAndContinues) {
   plat::AssertRecorder recorder;

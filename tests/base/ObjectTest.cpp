@@ -1,5 +1,3 @@
-#include "base/Object.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 
 #include "base/Exception.h"
 #include "base/Integer.h"
+#include "base/Object.h"
 #include "base/Ref.h"
 #include "base/String.h"
 #include "base/SyncLock.h"
@@ -91,8 +90,8 @@ TEST(Object, TypeTestIgnoresCaseAndFollowsBases) {
     const char* name;
     bool expected;
   };
-  const Case kCases[] = {{"object", true}, {"OBJECT", true}, {"Object", true}, {"integer", true},
-                         {"String", false}, {"", false},     {"Objec", false}};
+  const Case kCases[] = {{"object", true},  {"OBJECT", true}, {"Object", true}, {"integer", true},
+                         {"String", false}, {"", false},      {"Objec", false}};
   for (const Case& c : kCases) EXPECT_EQ(integer->instanceOf(c.name), c.expected) << c.name;
   EXPECT_FALSE(integer->instanceOf(nullptr));
   EXPECT_EQ(lang::cast<lang::String>(integer.get()), nullptr);

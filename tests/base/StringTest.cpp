@@ -1,9 +1,8 @@
-#include "base/String.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "base/String.h"
 #include "platform/Locale.h"
 
 using lang::String;
@@ -83,7 +82,7 @@ TEST(String, ComparisonsAndSearches) {
     const char* text;
     bool starts, ends;
   };
-  const Affix kAffixes[] = {{"", true, true},   {"a", true, false}, {"abc", true, true},
+  const Affix kAffixes[] = {{"", true, true},   {"a", true, false},     {"abc", true, true},
                             {"c", false, true}, {"abcd", false, false}, {"bc", false, true}};
   for (const Affix& c : kAffixes) {
     EXPECT_EQ(abc.startsWith(c.text), c.starts) << c.text;
@@ -172,14 +171,9 @@ TEST(String, NumbersWithSeparators) {
     int value;
     const char* text;
   };
-  const Case kCases[] = {{999, "999"},
-                         {1000, "1,000"},
-                         {-1000, "-1,000"},
-                         {0, "0"},
-                         {1234567, "1,234,567"},
-                         {-999999, "-999,999"},
-                         {INT_MIN, "-2,147,483,648"},
-                         {INT_MAX, "2,147,483,647"}};
+  const Case kCases[] = {
+      {999, "999"},           {1000, "1,000"},       {-1000, "-1,000"},           {0, "0"},
+      {1234567, "1,234,567"}, {-999999, "-999,999"}, {INT_MIN, "-2,147,483,648"}, {INT_MAX, "2,147,483,647"}};
   for (const Case& c : kCases) {
     String s;
     s.setNumberWithSeparators(c.value);

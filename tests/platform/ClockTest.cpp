@@ -1,6 +1,6 @@
-#include "platform/Clock.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Clock.h"
 
 TEST(Clock, TestClockReplacesAndRestores) {
   uint32_t now = 0xFFFFFFF0u;

@@ -1,6 +1,6 @@
-#include "platform/Debug.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Debug.h"
 
 TEST(Debug, AnswersOkUntilAHandlerIsInstalled) {
   plat::AssertHandler previous = plat::setAssertHandler({});
