@@ -56,6 +56,13 @@ void SolitaireDeck::rewind() {
   m_nextIndex = 0;
 }
 
+void SolitaireDeck::setOrderForTests(const std::vector<int>& order) {
+  SyncLock lock(this, true);
+  if (static_cast<int>(order.size()) != m_current.length) return;
+  for (int i = 0; i < m_current.length; ++i) m_current[i] = order[i];
+  m_nextIndex = 0;
+}
+
 bool SolitaireDeck::isWholeDeck(const lang::IntArray& order) const {
   if (order.length != kCardsPerPack * m_packs) return false;
   int seen[kCardsPerPack] = {};

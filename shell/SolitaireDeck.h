@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "base/IntArray.h"
 #include "base/Object.h"
 #include "base/Random.h"
@@ -27,6 +29,10 @@ class SolitaireDeck : public lang::Object {
   // Back to the marked start; a start order that is not a whole deck (from a
   // saved image) cannot be replayed, so the deck then shuffles afresh and marks that.
   void rewind();
+
+  // Tests of the games deal a chosen order: it replaces the current order when it
+  // has the deck's size, and dealing starts from its first card.
+  void setOrderForTests(const std::vector<int>& order);
 
   int size() const { return m_current.length; }
   int getNextIndex() const { return m_nextIndex; }

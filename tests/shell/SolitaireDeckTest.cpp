@@ -155,3 +155,14 @@ TEST(SolitaireDeck, TypeTest) {
   EXPECT_TRUE(deck->instanceOf("Object"));
   EXPECT_FALSE(deck->instanceOf("Random"));
 }
+
+TEST(SolitaireDeck, ChosenOrderForTests) {
+  auto deck = lang::make<SolitaireDeck>(1);
+  std::vector<int> chosen(52);
+  for (int i = 0; i < 52; ++i) chosen[i] = 51 - i;
+  deal(*deck, 3);
+  deck->setOrderForTests(chosen);
+  EXPECT_EQ(deal(*deck, 52), chosen);
+  deck->setOrderForTests({1, 2, 3});  // not this deck's size: ignored
+  EXPECT_EQ(order(deck->currentOrder()), chosen);
+}
