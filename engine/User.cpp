@@ -1,0 +1,374 @@
+#include "engine/User.h"
+
+#include <cstring>
+#include <map>
+
+#include "base/SyncLock.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/SettingsDatabase.h"
+
+namespace lang {
+namespace {
+
+constexpr const char* kProductRoot = "Software\\Kestavane\\";
+constexpr const char* kCredits = "CREDITS";
+constexpr const char* kScore = "SCORE";
+constexpr const char* kLevel = "LEVEL";
+constexpr const char* kScoreName = "SCORENAME";
+constexpr const char* kScoreMode = "SCOREMODE";
+constexpr const char* kScoreSetting = "SCORESETTING";
+// A string value must fit a 1024-byte buffer of which 1023 bytes may be filled.
+constexpr size_t kMaxStringBytes = 1023;
+
+std::string_view view(const String& s) { return {s.c_str(), static_cast<size_t>(s.length())}; }
+
+std::string numbered(const char* word, int i) { return word + std::to_string(i); }
+
+int decodeInt(const plat::StoredValue* v, int defaultValue) {
+  if (!v || v->type != plat::kValueInteger || v->data.size() != 4) return defaultValue;
+  const uint32_t u = static_cast<uint32_t>(v->data[0]) | static_cast<uint32_t>(v->data[1]) << 8 |
+                     static_cast<uint32_t>(v->data[2]) << 16 | static_cast<uint32_t>(v->data[3]) << 24;
+  return static_cast<int>(u);
+}
+
+std::vector<uint8_t> encodeInt(int value) {
+  const auto u = static_cast<uint32_t>(value);
+  return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+          static_cast<uint8_t>(u >> 24)};
+}
+
+// The text up to the first zero byte; the stored type does not matter.
+String decodeString(const plat::StoredValue* v, const String& defaultValue) {
+  if (!v || v->data.size() > kMaxStringBytes) return defaultValue;
+  std::string text(v->data.begin(), v->data.end());
+  return String(text.c_str());
+}
+
+std::vector<uint8_t> encodeString(const String& s) {
+  std::vector<uint8_t> out(s.c_str(), s.c_str() + s.length());
+  out.push_back(0);
+  return out;
+}
+
+// A flat score row's name: one of the five words and a row number in plain decimal.
+bool isScoreRowName(std::string_view name) {
+  for (const char* word : {kScore, kLevel, kScoreName, kScoreMode, kScoreSetting}) {
+    const size_t n = std::strlen(word);
+    if (name.size() <= n || name.size() > n + 9 || !plat::sameName(name.substr(0, n), word)) continue;
+    const std::string_view digits = name.substr(n);
+    if (digits.size() > 1 && digits[0] == '0') continue;
+    bool allDigits = true;
+    for (char c : digits) allDigits = allDigits && c >= '0' && c <= '9';
+    if (allDigits) return true;
+  }
+  return false;
+}
+
+using ValueIndex = std::map<std::string_view, const plat::StoredValue*, plat::NameLess>;
+
+ValueIndex indexValues(const std::vector<plat::NamedValue>& values) {
+  ValueIndex index;
+  for (const plat::NamedValue& v : values) index.emplace(v.name, &v.value);
+  return index;
+}
+
+const plat::StoredValue* lookUp(const ValueIndex& index, const std::string& name) {
+  auto it = index.find(name);
+  return it == index.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+User::User() : User(std::make_shared<plat::SettingsDatabase>()) {}
+
+User::User(std::shared_ptr<plat::SettingsStore> store) : m_store(std::move(store)) {}
+
+User::~User() {
+  if (m_credits != 0) setInt(kCredits, m_credits);
+}
+
+Ref<User> User::createInMemory(const String& product) {
+  Ref<User> user = make<User>(std::make_shared<plat::MemorySettingsStore>());
+  user->open(product);
+  return user;
+}
+
+bool User::instanceOf(const char* name) const { return classNameIs(name, className()) || Object::instanceOf(name); }
+
+bool User::isOpen() const { return m_store->isOpen(); }
+
+void User::open(const String& product) {
+  SyncLock lock(this, true);
+  m_scores.clear();  // opening again must not add the stored rows a second time
+  m_storedCount = 0;
+  m_credits = 0;
+  // The store closes what it had open itself; a store shared by several Users stays open.
+  if (!m_store->open(std::string(kProductRoot) + product.c_str())) return;
+  if (auto stored = m_store->values("")) m_scores = loadScores(*stored, m_storedCount);
+  m_credits = getInt(kCredits, 0);
+}
+
+std::optional<std::string> User::openSubKey(const String& key, std::string& valueName) {
+  const std::string_view k = view(key);
+  const size_t slash = k.rfind('\\');
+  if (slash == std::string_view::npos) {
+    valueName = k;
+    return m_store->isOpen() ? std::optional<std::string>("") : std::nullopt;
+  }
+  valueName = k.substr(slash + 1);
+  const std::string path(k.substr(0, slash));
+  // "\X" names X in the product key itself; an empty part inside a path names no key.
+  if (!path.empty() && (path.front() == '\\' || path.back() == '\\' || path.find("\\\\") != std::string::npos)) {
+    return std::nullopt;
+  }
+  if (!m_store->createKey(path)) return std::nullopt;
+  return path;
+}
+
+int User::getInt(const String& key, int defaultValue) {
+  std::string name;
+  auto path = openSubKey(key, name);
+  if (!path) return defaultValue;
+  auto v = m_store->readValue(*path, name);
+  return decodeInt(v ? &*v : nullptr, defaultValue);
+}
+
+void User::setInt(const String& key, int value) {
+  std::string name;
+  if (auto path = openSubKey(key, name)) m_store->writeValue(*path, name, plat::kValueInteger, encodeInt(value));
+}
+
+String User::getString(const String& key, const String& defaultValue) {
+  std::string name;
+  auto path = openSubKey(key, name);
+  if (!path) return defaultValue;
+  auto v = m_store->readValue(*path, name);
+  return decodeString(v ? &*v : nullptr, defaultValue);
+}
+
+void User::setString(const String& key, const String& value) {
+  std::string name;
+  if (auto path = openSubKey(key, name)) m_store->writeValue(*path, name, plat::kValueString, encodeString(value));
+}
+
+void User::remove(const String& key) {
+  std::string name;
+  auto path = openSubKey(key, name);
+  if (!path || m_store->deleteValue(*path, name) || name.empty()) return;
+  m_store->deleteKey(path->empty() ? name : *path + "\\" + name);
+}
+
+void User::setBytes(const String& key, const ByteArray& value) {
+  std::string name;
+  auto path = openSubKey(key, name);
+  if (!path) return;
+  const std::span<const uint8_t> data(value.data, value.data ? static_cast<size_t>(value.length) : 0);
+  m_store->writeValue(*path, name, plat::kValueBytes, data);
+}
+
+bool User::getBytes(const String& key, ByteArray& out) {
+  std::string name;
+  auto path = openSubKey(key, name);
+  if (!path) return false;
+  auto v = m_store->readValue(*path, name);
+  if (!v) return false;
+  out.setSize(static_cast<int>(v->data.size()));
+  if (!v->data.empty()) std::memcpy(out.data, v->data.data(), v->data.size());
+  return true;
+}
+
+// --- score lists ---
+
+User::ScoreTable User::loadScores(const std::vector<plat::NamedValue>& stored, int& count) {
+  const ValueIndex index = indexValues(stored);
+  ScoreTable table;
+  int i = 0;
+  // A missing "SCORE" + i (or one of -1) ends the rows; the order is kept as stored.
+  for (;; ++i) {
+    const int score = decodeInt(lookUp(index, numbered(kScore, i)), -1);
+    if (score == -1) break;
+    const String name = decodeString(lookUp(index, numbered(kScoreName, i)), String());
+    const String mode = decodeString(lookUp(index, numbered(kScoreMode, i)), String());
+    const int setting = decodeInt(lookUp(index, numbered(kScoreSetting, i)), 0);
+    const int level = decodeInt(lookUp(index, numbered(kLevel, i)), 0);
+    ModeList* list = findMode(table, mode);
+    if (!list) list = &table.emplace_back(ModeList{mode, {}});
+    list->entries.push_back(make<ScoreEntry>(name, score, level, setting));
+  }
+  count = i;
+  return table;
+}
+
+User::ModeList* User::findMode(ScoreTable& table, const String& mode) {
+  for (ModeList& list : table) {
+    if (list.mode.equals(mode)) return &list;
+  }
+  return nullptr;
+}
+
+void User::capLists(ScoreTable& table) {
+  for (ModeList& list : table) {
+    if (list.entries.size() > static_cast<size_t>(kMaxScores)) list.entries.resize(kMaxScores);
+  }
+}
+
+bool User::saveScores(const ScoreTable& table, const std::vector<plat::NamedValue>& stored, int& written) {
+  // Every flat row goes first, not only those below the last count: rows left behind a
+  // shorter set would come back as ghost rows once the gap before them is filled.
+  for (const plat::NamedValue& v : stored) {
+    if (isScoreRowName(v.name) && !m_store->deleteValue("", v.name)) return false;
+  }
+  int i = 0;
+  for (const ModeList& list : table) {
+    for (size_t n = 0; n < list.entries.size() && n < static_cast<size_t>(kMaxScores); ++n, ++i) {
+      const ScoreEntry& e = *list.entries[n];
+      if (!m_store->writeValue("", numbered(kScoreName, i), plat::kValueString, encodeString(e.name)) ||
+          !m_store->writeValue("", numbered(kScoreMode, i), plat::kValueString, encodeString(list.mode)) ||
+          !m_store->writeValue("", numbered(kScore, i), plat::kValueInteger, encodeInt(e.score)) ||
+          !m_store->writeValue("", numbered(kLevel, i), plat::kValueInteger, encodeInt(e.level)) ||
+          !m_store->writeValue("", numbered(kScoreSetting, i), plat::kValueInteger, encodeInt(e.setting))) {
+        return false;
+      }
+    }
+  }
+  written = i;
+  return true;
+}
+
+void User::changeScores(const std::function<bool(ScoreTable&)>& change) {
+  SyncLock lock(this, true);
+  std::optional<ScoreTable> fresh;
+  int written = 0;
+  const bool committed = m_store->isOpen() && m_store->transaction([&] {
+    auto stored = m_store->values("");
+    if (!stored) return false;
+    int count = 0;
+    fresh = loadScores(*stored, count);
+    m_storedCount = count;
+    if (!change(*fresh)) return false;  // nothing to write
+    capLists(*fresh);
+    return saveScores(*fresh, *stored, written);
+  });
+  if (committed) {
+    m_storedCount = written;
+  } else if (!fresh) {
+    // The store gave nothing to start from: the change lives in memory only.
+    fresh = m_scores;
+    change(*fresh);
+    capLists(*fresh);
+  }
+  m_scores = std::move(*fresh);
+}
+
+int User::addScore(const String& name, const String& mode, int level, int score, int setting) {
+  int place = -1;
+  changeScores([&](ScoreTable& table) {
+    ModeList* list = findMode(table, mode);
+    if (!list) list = &table.emplace_back(ModeList{mode, {}});
+    auto& entries = list->entries;
+    // Below every entry with an equal or higher score.
+    size_t at = 0;
+    while (at < entries.size() && entries[at]->score >= score) ++at;
+    if (at == entries.size() && entries.size() >= static_cast<size_t>(kMaxScores)) {
+      place = -1;
+      return false;
+    }
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), make<ScoreEntry>(name, score, level, setting));
+    place = static_cast<int>(at);
+    return true;
+  });
+  return place;
+}
+
+int User::addScore(const String& name, int level, int score, int setting) {
+  return addScore(name, String(), level, score, setting);
+}
+
+void User::removeScores(const String& mode) {
+  changeScores([&](ScoreTable& table) {
+    for (auto it = table.begin(); it != table.end(); ++it) {
+      if (it->mode.equals(mode)) {
+        table.erase(it);
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+void User::clearStoredScores() {
+  changeScores([](ScoreTable& table) {
+    table.clear();
+    return true;
+  });
+}
+
+const ScoreEntry* User::entryAt(const String& mode, int index) {
+  ModeList* list = findMode(m_scores, mode);
+  if (!list || index < 0 || static_cast<size_t>(index) >= list->entries.size()) return nullptr;
+  return list->entries[static_cast<size_t>(index)].get();
+}
+
+String User::getScoreName(const String& mode, int index) {
+  SyncLock lock(this, true);
+  const ScoreEntry* e = entryAt(mode, index);
+  return e ? e->name : String();
+}
+
+String User::getScoreName(int index) { return getScoreName(String(), index); }
+
+int User::getScoreLevel(const String& mode, int index) {
+  SyncLock lock(this, true);
+  const ScoreEntry* e = entryAt(mode, index);
+  return e ? e->level : 0;
+}
+
+int User::getScoreLevel(int index) { return getScoreLevel(String(), index); }
+
+int User::getScore(const String& mode, int index) {
+  SyncLock lock(this, true);
+  const ScoreEntry* e = entryAt(mode, index);
+  return e ? e->score : -1;
+}
+
+int User::getScore(int index) { return getScore(String(), index); }
+
+int User::getScoreSetting(const String& mode, int index) {
+  SyncLock lock(this, true);
+  const ScoreEntry* e = entryAt(mode, index);
+  return e ? e->setting : 0;
+}
+
+// --- credits ---
+
+int User::getCreditsValue() {
+  SyncLock lock(this, true);
+  return m_credits;
+}
+
+int User::getCredits() {
+  SyncLock lock(this, true);
+  if (m_credits == 0) m_credits = kDefaultCredits;
+  return m_credits;
+}
+
+int User::addCredits(int n) {
+  SyncLock lock(this, true);
+  m_credits = static_cast<int>(static_cast<unsigned>(m_credits) + static_cast<unsigned>(n));
+  return m_credits;
+}
+
+int User::subtractCredits(int n) {
+  SyncLock lock(this, true);
+  m_credits = static_cast<int>(static_cast<unsigned>(m_credits) - static_cast<unsigned>(n));
+  return m_credits;
+}
+
+void User::resetCredits() {
+  SyncLock lock(this, true);
+  m_credits = kDefaultCredits;
+}
+
+int User::getReserved(int) { return 0; }
+
+}  // namespace lang

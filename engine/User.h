@@ -1,0 +1,132 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/ByteArray.h"
+#include "base/Object.h"
+#include "base/Ref.h"
+#include "base/String.h"
+
+namespace plat {
+class SettingsStore;
+struct NamedValue;
+}  // namespace plat
+
+namespace lang {
+
+// One row of a high-score list.
+class ScoreEntry : public Object {
+ public:
+  ScoreEntry(const String& name, int score, int level, int setting)
+      : name(name), score(score), level(level), setting(setting) {}
+
+  String name;
+  int score;
+  int level;
+  int setting;  // a game's variant or option value, kept as given
+};
+
+// The program's only persistent store: integers, strings and byte arrays under text keys
+// ("A\B\VALUE" names VALUE in the subkey A\B, made on first use), and the ten-row score
+// lists of every game mode, kept as flat numbered values ("SCORE0", "SCORENAME0", ...)
+// beside the others. Plain values are not cached: each call reads or writes the store at
+// once. A store that cannot be opened gives every default and loses every write.
+//
+// Every score change is one transaction on the store that starts from the lists as
+// stored, so another running copy's scores are merged, never overwritten, and a crash
+// leaves the old lists or the new ones. Safe to use from any thread.
+class User : public Object {
+ public:
+  static constexpr int kMaxScores = 10;
+  static constexpr int kDefaultCredits = 500000;
+
+  // The store on disk, in the user's configuration folder.
+  User();
+  // Another store: the one in memory for tests, or one shared by several Users.
+  explicit User(std::shared_ptr<plat::SettingsStore> store);
+  // Writes the credit balance when it is set.
+  ~User() override;
+  User(const User&) = delete;
+  User& operator=(const User&) = delete;
+
+  // A User on a fresh store in memory, already open: game logic without a disk.
+  static Ref<User> createInMemory(const String& product = "quillbrook");
+
+  static const char* className() { return "User"; }
+  bool instanceOf(const char* className) const override;
+
+  // Opens the product's store (closing one already open) and loads the score lists.
+  virtual void open(const String& product);
+
+  virtual int getInt(const String& key, int defaultValue);
+  virtual void setInt(const String& key, int value);
+  // A value of any type whose bytes (with their terminating zero) fit in 1023 gives its
+  // text; anything else the default.
+  virtual String getString(const String& key, const String& defaultValue);
+  virtual void setString(const String& key, const String& value);
+  // Deletes the value, or when there is none a subkey of that name without subkeys.
+  virtual void remove(const String& key);
+  virtual void setBytes(const String& key, const ByteArray& value);
+  // Any type; false (and out untouched) when there is no such value.
+  virtual bool getBytes(const String& key, ByteArray& out);
+
+  // Inserts below every entry with a score at least as high; returns the place (0 = top),
+  // or -1 when a full list has no place for it (nothing changes then).
+  virtual int addScore(const String& name, const String& mode, int level, int score, int setting);
+  virtual int addScore(const String& name, int level, int score, int setting);
+  // Readers of the lists: a missing mode or row gives "", level 0, score -1, setting 0.
+  // The name comes back as a copy, so a row dropped meanwhile by another thread is harmless.
+  virtual String getScoreName(const String& mode, int index);
+  virtual String getScoreName(int index);
+  virtual int getScoreLevel(const String& mode, int index);
+  virtual int getScoreLevel(int index);
+  virtual int getScore(const String& mode, int index);
+  virtual int getScore(int index);
+  // Drops one mode's list; a mode without a list changes nothing.
+  virtual void removeScores(const String& mode);
+  // Drops every list and every stored score row.
+  virtual void clearStoredScores();
+  virtual int getScoreSetting(const String& mode, int index);
+
+  // The balance as held; 0 means unset.
+  virtual int getCreditsValue();
+  // The balance; an unset one becomes 500000 first.
+  virtual int getCredits();
+  virtual int addCredits(int n);
+  virtual int subtractCredits(int n);
+  virtual void resetCredits();
+  virtual int getReserved(int);
+
+  // Whether the store could be opened (false: defaults only, writes are lost).
+  bool isOpen() const;
+
+ private:
+  struct ModeList {
+    String mode;
+    std::vector<Ref<ScoreEntry>> entries;  // display order, highest first
+  };
+  using ScoreTable = std::vector<ModeList>;
+
+  // The subkey path a key names, made when missing; valueName receives the rest. Empty
+  // when the store is closed or the key names no usable subkey.
+  std::optional<std::string> openSubKey(const String& key, std::string& valueName);
+  // Runs one change of the lists as a transaction on the stored lists (see the class
+  // comment); change answers whether it changed anything worth writing.
+  void changeScores(const std::function<bool(ScoreTable&)>& change);
+  // Writes the lists as flat rows after deleting every flat row there is; inside a transaction.
+  bool saveScores(const ScoreTable& table, const std::vector<plat::NamedValue>& stored, int& written);
+  static ScoreTable loadScores(const std::vector<plat::NamedValue>& stored, int& count);
+  static void capLists(ScoreTable& table);
+  static ModeList* findMode(ScoreTable& table, const String& mode);
+  const ScoreEntry* entryAt(const String& mode, int index);
+
+  std::shared_ptr<plat::SettingsStore> m_store;
+  ScoreTable m_scores;
+  int m_storedCount = 0;  // flat entries last written or read
+  int m_credits = 0;      // 0: unset
+};
+
+}  // namespace lang
