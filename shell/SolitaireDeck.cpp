@@ -3,7 +3,16 @@
 #include <utility>
 #include <vector>
 
+#include "base/InputStream.h"
+#include "base/OutputStream.h"
+
 using lang::SyncLock;
+
+namespace {
+
+constexpr int kMaxStartOrder = 520;
+
+}  // namespace
 
 SolitaireDeck::SolitaireDeck(int packs)
     : m_start(0), m_current(0), m_generator(lang::make<lang::Random>()), m_packs(packs < 1 ? 1 : packs) {
@@ -70,5 +79,34 @@ bool SolitaireDeck::isWholeDeck(const lang::IntArray& order) const {
     const int v = order[i];
     if (v < 0 || v >= kCardsPerPack || ++seen[v] > m_packs) return false;
   }
+  return true;
+}
+
+bool SolitaireDeck::write(lang::OutputStream* out) const {
+  out->write(m_nextIndex);
+  out->write(m_current.length);
+  for (int i = 0; i < m_current.length; ++i) out->write(m_current[i]);
+  out->write(m_start.length);
+  for (int i = 0; i < m_start.length; ++i) out->write(m_start[i]);
+  return true;
+}
+
+bool SolitaireDeck::read(lang::InputStream* in) {
+  // Into scratch orders first: the cards of an image reach the piles, so only a
+  // real deck of this size is taken over.
+  const int next = in->read();
+  const int n = in->read();
+  if (n != m_current.length || next < 0) return false;
+  lang::IntArray current(n);
+  for (int i = 0; i < n; ++i) current[i] = in->read();
+  if (!isWholeDeck(current)) return false;
+  const int m = in->read();
+  if (m < 0 || m > kMaxStartOrder) return false;
+  lang::IntArray start(m);
+  for (int i = 0; i < m; ++i) start[i] = in->read();
+  if (m == n && !isWholeDeck(start)) return false;
+  m_current = current;
+  m_start = start;
+  m_nextIndex = next;
   return true;
 }

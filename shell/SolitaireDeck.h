@@ -7,6 +7,11 @@
 #include "base/Ref.h"
 #include "base/SyncLock.h"
 
+namespace lang {
+class InputStream;
+class OutputStream;
+}  // namespace lang
+
 // The shuffled order of one game's cards: one pack (52) or two (104), card
 // values 0..51 (suit = value / 13, rank = value % 13, 0 the ace), each value
 // once per pack. A deal depends on its seed alone: reset(seed) always gives the
@@ -33,6 +38,13 @@ class SolitaireDeck : public lang::Object {
   // Tests of the games deal a chosen order: it replaces the current order when it
   // has the deck's size, and dealing starts from its first card.
   void setOrderForTests(const std::vector<int>& order);
+
+  // The deck's part of a saved game: next index, n, n cards, m, m start cards, a byte each.
+  bool write(lang::OutputStream* out) const;
+  // Refuses an image of another deck size, a missing index, a start count outside
+  // 0..520, a current order that is not a whole deck of this size, and a start
+  // order of that size that is not one. A refused image leaves the deck as it was.
+  bool read(lang::InputStream* in);
 
   int size() const { return m_current.length; }
   int getNextIndex() const { return m_nextIndex; }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include "base/ByteArrayInputStream.h"
+#include "base/ByteArrayOutputStream.h"
 #include "base/Ref.h"
 #include "platform/Clock.h"
 #include "shell/SolitaireDeck.h"
@@ -165,4 +168,107 @@ TEST(SolitaireDeck, ChosenOrderForTests) {
   EXPECT_EQ(deal(*deck, 52), chosen);
   deck->setOrderForTests({1, 2, 3});  // not this deck's size: ignored
   EXPECT_EQ(order(deck->currentOrder()), chosen);
+}
+
+namespace {
+
+std::vector<lang::byte> image(const SolitaireDeck& deck) {
+  lang::ByteArrayOutputStream out(1000);
+  EXPECT_TRUE(deck.write(&out));
+  return std::vector<lang::byte>(out.buffer.data, out.buffer.data + out.count);
+}
+
+bool readInto(SolitaireDeck& deck, const std::vector<lang::byte>& bytes) {
+  lang::ByteArrayInputStream in(bytes.data(), static_cast<int>(bytes.size()));
+  return deck.read(&in);
+}
+
+}  // namespace
+
+TEST(SolitaireDeck, SavedImageLayout) {
+  auto deck = lang::make<SolitaireDeck>(1);
+  deck->reset(3);
+  deck->markStart();
+  deal(*deck, 7);
+  const std::vector<lang::byte> bytes = image(*deck);
+  ASSERT_EQ(bytes.size(), 1u + 1 + 52 + 1 + 52);
+  EXPECT_EQ(bytes[0], 7);
+  EXPECT_EQ(bytes[1], 52);
+  EXPECT_EQ(bytes[2], deck->currentOrder()[0]);
+  EXPECT_EQ(bytes[54], 52);
+  EXPECT_EQ(bytes[55], deck->startOrder()[0]);
+}
+
+TEST(SolitaireDeck, ImageReadBackDealsTheSameCardsAndReplays) {
+  for (int packs : {1, 2}) {
+    auto deck = lang::make<SolitaireDeck>(packs);
+    deck->reset(1000 + packs);
+    deck->markStart();
+    deal(*deck, 11);
+    auto restored = lang::make<SolitaireDeck>(packs);
+    ASSERT_TRUE(readInto(*restored, image(*deck)));
+    EXPECT_EQ(restored->getNextIndex(), 11);
+    EXPECT_EQ(order(restored->currentOrder()), order(deck->currentOrder()));
+    EXPECT_EQ(order(restored->startOrder()), order(deck->startOrder()));
+    EXPECT_EQ(deal(*restored, 30), deal(*deck, 30));
+    restored->rewind();
+    deck->rewind();
+    EXPECT_EQ(deal(*restored, 52 * packs), deal(*deck, 52 * packs));
+  }
+}
+
+TEST(SolitaireDeck, RefusedImagesLeaveTheDeckAsItWas) {
+  auto source = lang::make<SolitaireDeck>(1);
+  source->reset(17);
+  source->markStart();
+  const std::vector<lang::byte> good = image(*source);
+  auto edit = [&](const std::function<void(std::vector<lang::byte>&)>& change) {
+    std::vector<lang::byte> bytes = good;
+    change(bytes);
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<lang::byte> bytes;
+  };
+  const Case kCases[] = {
+      {"empty", {}},
+      {"only the index", {0}},
+      {"two-pack size in a one-pack deck", edit([](auto& b) { b[1] = 104; })},
+      {"truncated cards", edit([](auto& b) { b.resize(30); })},
+      {"card value 52", edit([](auto& b) { b[2] = 52; })},
+      {"a card twice", edit([](auto& b) { b[3] = b[2]; })},
+      {"start count missing", edit([](auto& b) { b.resize(54); })},
+      {"start order of the deck's size with a bad card", edit([](auto& b) { b[60] = 200; })},
+      {"start order cut short", edit([](auto& b) { b.resize(80); })},
+  };
+  for (const Case& c : kCases) {
+    auto deck = lang::make<SolitaireDeck>(1);
+    deck->reset(99);
+    deck->markStart();
+    deal(*deck, 5);
+    const std::vector<lang::byte> before = image(*deck);
+    EXPECT_FALSE(readInto(*deck, c.bytes)) << c.name;
+    EXPECT_EQ(image(*deck), before) << c.name;
+  }
+}
+
+TEST(SolitaireDeck, AStartOrderThatIsNoWholeDeckIsReplacedAtTheReplay) {
+  auto source = lang::make<SolitaireDeck>(1);
+  std::vector<lang::byte> bytes = image(*source);
+  for (int m : {0, 10, 200}) {
+    bytes.resize(54);
+    bytes.push_back(static_cast<lang::byte>(m));
+    for (int i = 0; i < m; ++i) bytes.push_back(static_cast<lang::byte>(i * 7));
+    auto deck = lang::make<SolitaireDeck>(1);
+    ASSERT_TRUE(readInto(*deck, bytes)) << m;
+    EXPECT_EQ(deck->startOrder().length, m);
+    // Nothing to replay: the replay is a fresh shuffle of the cards, marked as the new start.
+    deck->rewind();
+    EXPECT_EQ(deck->getNextIndex(), 0);
+    EXPECT_EQ(order(deck->startOrder()), order(deck->currentOrder()));
+    int count[52] = {};
+    for (int card : deal(*deck, 52)) ++count[card];
+    for (int c : count) EXPECT_EQ(c, 1) << m;
+  }
 }
