@@ -1,6 +1,7 @@
 #include "base/Vector.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "base/Assert.h"
 #include "base/Exception.h"
@@ -75,7 +76,8 @@ void Vector::insertElementAt(Object* obj, int index) {
 
 void Vector::setElementAt(Object* obj, int index) {
   SyncLock lock(this, true);
-  if (index < 0) throw new Exception("Index out of range");
+  // INT_MAX would overflow the new count.
+  if (index < 0 || index == INT_MAX) throw new Exception("Index out of range");
   if (m_capacity <= index) grow(index - m_capacity + 1);
   if (m_nFirstElement + index >= m_capacity) compact();
   if (obj != nullptr) obj->addRef();
