@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -26,17 +27,15 @@ void readFromMemory(png_structp png, png_bytep out, size_t n) {
 void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
-struct Layout {
-  int width;
-  int height;
-  int channels;
-  size_t rowBytes;
-};
+static_assert(std::endian::native == std::endian::little, "pixel words are stored as bytes B, G, R, A");
 
 // libpng leaves this frame by longjmp on any error, so nothing with a destructor
-// may live here; the row buffer belongs to the caller.
-bool decodeRows(png_structp png, png_infop info, MemoryCursor* cursor, std::vector<uint8_t>* rows,
-                std::vector<png_bytep>* rowPointers, Layout* layout) {
+// may live here; the pixels and row pointers belong to the caller. The rows are
+// decoded straight into the pixel words: after the transforms every sample is
+// 8 bits, and grey and missing alpha are widened so that each pixel is the bytes
+// blue, green, red, alpha.
+bool decodeRows(png_structp png, png_infop info, MemoryCursor* cursor, DecodedImage* out,
+                std::vector<png_bytep>* rowPointers) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, cursor, readFromMemory);
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
@@ -45,48 +44,29 @@ bool decodeRows(png_structp png, png_infop info, MemoryCursor* cursor, std::vect
   const uint32_t width = png_get_image_width(png, info);
   const uint32_t height = png_get_image_height(png, info);
   if (!imageSizeAcceptable(width, height)) return false;
+  const int colourType = png_get_color_type(png, info);
+  const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
   png_set_strip_16(png);
   png_set_expand(png);
   png_set_bgr(png);
+  png_set_gray_to_rgb(png);
+  if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
+  if (png_get_channels(png, info) != 4 || png_get_rowbytes(png, info) != size_t{width} * 4) return false;
 
-  layout->width = static_cast<int>(width);
-  layout->height = static_cast<int>(height);
-  layout->channels = png_get_channels(png, info);
-  layout->rowBytes = png_get_rowbytes(png, info);
-  if (layout->channels < 1 || layout->channels > 4 ||
-      layout->rowBytes < width * static_cast<size_t>(layout->channels)) {
-    return false;
-  }
-  rows->resize(layout->rowBytes * height);
+  out->pixels.resize(size_t{width} * height);
   rowPointers->resize(height);
-  for (uint32_t y = 0; y < height; ++y) (*rowPointers)[y] = rows->data() + y * layout->rowBytes;
+  for (uint32_t y = 0; y < height; ++y) {
+    (*rowPointers)[y] = reinterpret_cast<png_bytep>(out->pixels.data() + size_t{y} * width);
+  }
   png_read_image(png, rowPointers->data());
   png_read_end(png, nullptr);
+  out->width = static_cast<int>(width);
+  out->height = static_cast<int>(height);
+  out->alpha = alpha;
   return true;
-}
-
-void convertRows(const std::vector<uint8_t>& rows, const Layout& layout, DecodedImage& out) {
-  out.pixels.resize(static_cast<size_t>(layout.width) * layout.height);
-  uint32_t* dst = out.pixels.data();
-  for (int y = 0; y < layout.height; ++y) {
-    const uint8_t* s = rows.data() + static_cast<size_t>(y) * layout.rowBytes;
-    for (int x = 0; x < layout.width; ++x, ++dst) {
-      uint32_t b, g, r, a = 255;
-      switch (layout.channels) {
-        case 1: b = g = r = s[0]; s += 1; break;
-        case 2: b = g = r = s[0]; a = s[1]; s += 2; break;
-        case 3: b = s[0]; g = s[1]; r = s[2]; s += 3; break;
-        default: b = s[0]; g = s[1]; r = s[2]; a = s[3]; s += 4; break;
-      }
-      *dst = (a << 24) | (r << 16) | (g << 8) | b;
-    }
-  }
-  out.width = layout.width;
-  out.height = layout.height;
-  out.alpha = layout.channels == 2 || layout.channels == 4;
 }
 
 }  // namespace
@@ -105,14 +85,11 @@ bool loadPng(std::span<const uint8_t> data, DecodedImage& out) {
     return false;
   }
   MemoryCursor cursor{data.data(), data.size(), 0};
-  std::vector<uint8_t> rows;
   std::vector<png_bytep> rowPointers;
-  Layout layout{};
-  const bool ok = decodeRows(png, info, &cursor, &rows, &rowPointers, &layout);
+  const bool ok = decodeRows(png, info, &cursor, &out, &rowPointers);
   png_destroy_read_struct(&png, &info, nullptr);
-  if (!ok) return false;
-  convertRows(rows, layout, out);
-  return true;
+  if (!ok) out = DecodedImage{};
+  return ok;
 }
 
 }  // namespace plat
