@@ -11,6 +11,8 @@ using fixtures::eventually;
 
 namespace {
 
+// The mixer works a buffer or two ahead of the (dummy) device: a sound that a
+// test acts on while it plays is made to outlast that lead comfortably.
 class SoundMixer : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(sound::init(22050, 32, -1)) << "the dummy audio driver is expected"; }
@@ -22,7 +24,7 @@ class SoundMixer : public ::testing::Test {
 };
 
 TEST_F(SoundMixer, OneShotPlaysAndEnds) {
-  auto sample = tone(60);
+  auto sample = tone(400);
   ASSERT_TRUE(sample);
   const sound::Voice v = sound::play(*sample, false);
   ASSERT_GE(v.channel, 0);
@@ -40,17 +42,17 @@ TEST_F(SoundMixer, LoopKeepsPlayingUntilStopped) {
 }
 
 TEST_F(SoundMixer, OneShotTurnedIntoLoopRepeats) {
-  auto sample = tone(60);
+  auto sample = tone(300);
   const sound::Voice v = sound::play(*sample, false);
   sound::setLooping(v);
-  fixtures::pause(400);
+  fixtures::pause(900);
   EXPECT_TRUE(sound::isPlaying(v));
   sound::stop(v);
   EXPECT_FALSE(sound::isPlaying(v));
 }
 
 TEST_F(SoundMixer, PausedVoiceHoldsItsPlace) {
-  auto sample = tone(60);
+  auto sample = tone(500);
   const sound::Voice v = sound::play(*sample, false);
   sound::setPaused(v, true);
   fixtures::pause(200);
@@ -121,11 +123,11 @@ TEST_F(SoundMixer, MusicSlotHasOneOwner) {
 }
 
 TEST_F(SoundMixer, MusicTurnedIntoLoopRepeats) {
-  auto m = sound::loadMusic(fixtures::wavTone(60));
+  auto m = sound::loadMusic(fixtures::wavTone(300));
   ASSERT_TRUE(m);
   sound::play(*m, false);
   sound::setLooping(*m);
-  fixtures::pause(400);
+  fixtures::pause(900);
   EXPECT_TRUE(sound::isPlaying(*m));
   sound::stop(*m);
   EXPECT_FALSE(sound::isPlaying(*m));
@@ -143,7 +145,7 @@ TEST_F(SoundMixer, UndecodableDataGiveNoSound) {
 TEST_F(SoundMixer, LoadedFilesPlay) {
   fixtures::TempDir dir("sound");
   const std::string path = dir.file("tone.wav");
-  fixtures::writeFile(path, fixtures::wavTone(50));
+  fixtures::writeFile(path, fixtures::wavTone(400));
   auto sample = sound::loadSample(path);
   auto music = sound::loadMusic(path);
   ASSERT_TRUE(sample && music);
@@ -183,7 +185,7 @@ namespace {
 TEST(SoundMixerSetUp, MixBufferLengthIsAccepted) {
   for (int ms : {5, 100, 5000}) {
     ASSERT_TRUE(sound::init(22050, 32, ms)) << ms;
-    const std::vector<uint8_t> wav = fixtures::wavTone(20);
+    const std::vector<uint8_t> wav = fixtures::wavTone(400);
     auto sample = sound::loadSample(wav);
     ASSERT_TRUE(sample);
     EXPECT_TRUE(sound::isPlaying(sound::play(*sample, false)));
