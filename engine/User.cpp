@@ -77,11 +77,14 @@ const plat::StoredValue* lookUp(const ValueIndex& index, const std::string& name
   return it == index.end() ? nullptr : it->second;
 }
 
+// The lists hold only ScoreEntry objects, which have no type test of their own.
+ScoreEntry* entryOf(Vector* list, int i) { return static_cast<ScoreEntry*>(list->elementAt(i)); }
+
 }  // namespace
 
 User::User() : User(std::make_shared<plat::SettingsDatabase>()) {}
 
-User::User(std::shared_ptr<plat::SettingsStore> store) : m_store(std::move(store)) {}
+User::User(std::shared_ptr<plat::SettingsStore> store) : m_store(std::move(store)), m_scores(make<Hashtable>()) {}
 
 User::~User() {
   if (m_credits != 0) setInt(kCredits, m_credits);
@@ -99,7 +102,7 @@ bool User::isOpen() const { return m_store->isOpen(); }
 
 void User::open(const String& product) {
   SyncLock lock(this, true);
-  m_scores.clear();  // opening again must not add the stored rows a second time
+  m_scores = make<Hashtable>();  // opening again must not add the stored rows a second time
   m_storedCount = 0;
   m_credits = 0;
   // The store closes what it had open itself; a store shared by several Users stays open.
@@ -177,11 +180,29 @@ bool User::getBytes(const String& key, ByteArray& out) {
   return true;
 }
 
+void User::listKeys(StringArray& out) {
+  if (!m_store->isOpen()) return;
+  auto names = m_store->subkeys("");
+  if (!names) return;
+  out.setSize(static_cast<int>(names->size()));
+  for (size_t i = 0; i < names->size(); ++i) out[static_cast<int>(i)] = new String((*names)[i].c_str());
+}
+
 // --- score lists ---
 
-User::ScoreTable User::loadScores(const std::vector<plat::NamedValue>& stored, int& count) {
+Vector* User::listOf(Hashtable& table, const String& mode, bool create) {
+  auto* list = cast<Vector>(table.get(&mode));
+  if (!list && create) {
+    Ref<Vector> fresh = make<Vector>(kMaxScores);
+    table.put(mode, fresh.get());
+    list = fresh.get();  // the table holds it now
+  }
+  return list;
+}
+
+Ref<Hashtable> User::loadScores(const std::vector<plat::NamedValue>& stored, int& count) {
   const ValueIndex index = indexValues(stored);
-  ScoreTable table;
+  Ref<Hashtable> table = make<Hashtable>();
   int i = 0;
   // A missing "SCORE" + i (or one of -1) ends the rows; the order is kept as stored.
   for (;; ++i) {
@@ -191,42 +212,40 @@ User::ScoreTable User::loadScores(const std::vector<plat::NamedValue>& stored, i
     const String mode = decodeString(lookUp(index, numbered(kScoreMode, i)), String());
     const int setting = decodeInt(lookUp(index, numbered(kScoreSetting, i)), 0);
     const int level = decodeInt(lookUp(index, numbered(kLevel, i)), 0);
-    ModeList* list = findMode(table, mode);
-    if (!list) list = &table.emplace_back(ModeList{mode, {}});
-    list->entries.push_back(make<ScoreEntry>(name, score, level, setting));
+    listOf(*table, mode, true)->addElement(make<ScoreEntry>(name, score, level, setting).get());
   }
   count = i;
   return table;
 }
 
-User::ModeList* User::findMode(ScoreTable& table, const String& mode) {
-  for (ModeList& list : table) {
-    if (list.mode.equals(mode)) return &list;
-  }
-  return nullptr;
-}
-
-void User::capLists(ScoreTable& table) {
-  for (ModeList& list : table) {
-    if (list.entries.size() > static_cast<size_t>(kMaxScores)) list.entries.resize(kMaxScores);
+void User::capLists(Hashtable& table) {
+  Ref<Enumeration> modes = table.keys();
+  while (modes->hasMoreElements()) {
+    if (auto* list = cast<Vector>(table.get(modes->nextElement())); list && list->size() > kMaxScores) {
+      list->setSize(kMaxScores);
+    }
   }
 }
 
-bool User::saveScores(const ScoreTable& table, const std::vector<plat::NamedValue>& stored, int& written) {
+bool User::saveScores(Hashtable& table, const std::vector<plat::NamedValue>& stored, int& written) {
   // Every flat row goes first, not only those below the last count: rows left behind a
   // shorter set would come back as ghost rows once the gap before them is filled.
   for (const plat::NamedValue& v : stored) {
     if (isScoreRowName(v.name) && !m_store->deleteValue("", v.name)) return false;
   }
   int i = 0;
-  for (const ModeList& list : table) {
-    for (size_t n = 0; n < list.entries.size() && n < static_cast<size_t>(kMaxScores); ++n, ++i) {
-      const ScoreEntry& e = *list.entries[n];
-      if (!m_store->writeValue("", numbered(kScoreName, i), plat::kValueString, encodeString(e.name)) ||
-          !m_store->writeValue("", numbered(kScoreMode, i), plat::kValueString, encodeString(list.mode)) ||
-          !m_store->writeValue("", numbered(kScore, i), plat::kValueInteger, encodeInt(e.score)) ||
-          !m_store->writeValue("", numbered(kLevel, i), plat::kValueInteger, encodeInt(e.level)) ||
-          !m_store->writeValue("", numbered(kScoreSetting, i), plat::kValueInteger, encodeInt(e.setting))) {
+  Ref<Enumeration> modes = table.keys();
+  while (modes->hasMoreElements()) {
+    auto* mode = cast<String>(modes->nextElement());
+    auto* list = cast<Vector>(table.get(mode));
+    if (!mode || !list) continue;
+    for (int n = 0; n < list->size() && n < kMaxScores; ++n, ++i) {
+      const ScoreEntry* e = entryOf(list, n);
+      if (!m_store->writeValue("", numbered(kScoreName, i), plat::kValueString, encodeString(e->name)) ||
+          !m_store->writeValue("", numbered(kScoreMode, i), plat::kValueString, encodeString(*mode)) ||
+          !m_store->writeValue("", numbered(kScore, i), plat::kValueInteger, encodeInt(e->score)) ||
+          !m_store->writeValue("", numbered(kLevel, i), plat::kValueInteger, encodeInt(e->level)) ||
+          !m_store->writeValue("", numbered(kScoreSetting, i), plat::kValueInteger, encodeInt(e->setting))) {
         return false;
       }
     }
@@ -235,9 +254,9 @@ bool User::saveScores(const ScoreTable& table, const std::vector<plat::NamedValu
   return true;
 }
 
-void User::changeScores(const std::function<bool(ScoreTable&)>& change) {
+void User::changeScores(const std::function<bool(Hashtable&)>& change) {
   SyncLock lock(this, true);
-  std::optional<ScoreTable> fresh;
+  Ref<Hashtable> fresh;
   int written = 0;
   const bool committed = m_store->isOpen() && m_store->transaction([&] {
     auto stored = m_store->values("");
@@ -257,24 +276,24 @@ void User::changeScores(const std::function<bool(ScoreTable&)>& change) {
     change(*fresh);
     capLists(*fresh);
   }
-  m_scores = std::move(*fresh);
+  // After a failed save the change stays in memory too, as the game expects of a write
+  // that is lost.
+  m_scores = std::move(fresh);
 }
 
 int User::addScore(const String& name, const String& mode, int level, int score, int setting) {
   int place = -1;
-  changeScores([&](ScoreTable& table) {
-    ModeList* list = findMode(table, mode);
-    if (!list) list = &table.emplace_back(ModeList{mode, {}});
-    auto& entries = list->entries;
+  changeScores([&](Hashtable& table) {
+    Vector* list = listOf(table, mode, true);
     // Below every entry with an equal or higher score.
-    size_t at = 0;
-    while (at < entries.size() && entries[at]->score >= score) ++at;
-    if (at == entries.size() && entries.size() >= static_cast<size_t>(kMaxScores)) {
+    int at = 0;
+    while (at < list->size() && entryOf(list, at)->score >= score) ++at;
+    if (at == list->size() && list->size() >= kMaxScores) {
       place = -1;
       return false;
     }
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), make<ScoreEntry>(name, score, level, setting));
-    place = static_cast<int>(at);
+    list->insertElementAt(make<ScoreEntry>(name, score, level, setting).get(), at);
+    place = at;
     return true;
   });
   return place;
@@ -285,28 +304,24 @@ int User::addScore(const String& name, int level, int score, int setting) {
 }
 
 void User::removeScores(const String& mode) {
-  changeScores([&](ScoreTable& table) {
-    for (auto it = table.begin(); it != table.end(); ++it) {
-      if (it->mode.equals(mode)) {
-        table.erase(it);
-        return true;
-      }
-    }
-    return false;
+  changeScores([&](Hashtable& table) {
+    if (!table.containsKey(&mode)) return false;
+    table.remove(&mode);
+    return true;
   });
 }
 
 void User::clearStoredScores() {
-  changeScores([](ScoreTable& table) {
+  changeScores([](Hashtable& table) {
     table.clear();
     return true;
   });
 }
 
-const ScoreEntry* User::entryAt(const String& mode, int index) {
-  ModeList* list = findMode(m_scores, mode);
-  if (!list || index < 0 || static_cast<size_t>(index) >= list->entries.size()) return nullptr;
-  return list->entries[static_cast<size_t>(index)].get();
+ScoreEntry* User::entryAt(const String& mode, int index) {
+  Vector* list = listOf(*m_scores, mode, false);
+  if (!list || index < 0 || index >= list->size()) return nullptr;
+  return entryOf(list, index);
 }
 
 String User::getScoreName(const String& mode, int index) {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "base/ByteArray.h"
+#include "base/Hashtable.h"
 #include "base/Object.h"
 #include "base/Ref.h"
 #include "base/String.h"
+#include "base/StringArray.h"
+#include "base/Vector.h"
 
 namespace plat {
 class SettingsStore;
@@ -72,6 +75,9 @@ class User : public Object {
   virtual void setBytes(const String& key, const ByteArray& value);
   // Any type; false (and out untouched) when there is no such value.
   virtual bool getBytes(const String& key, ByteArray& out);
+  // Names of the product key's subkeys, each a new String the caller releases; out is
+  // left alone when the store cannot list them.
+  virtual void listKeys(StringArray& out);
 
   // Inserts below every entry with a score at least as high; returns the place (0 = top),
   // or -1 when a full list has no place for it (nothing changes then).
@@ -104,27 +110,23 @@ class User : public Object {
   bool isOpen() const;
 
  private:
-  struct ModeList {
-    String mode;
-    std::vector<Ref<ScoreEntry>> entries;  // display order, highest first
-  };
-  using ScoreTable = std::vector<ModeList>;
-
   // The subkey path a key names, made when missing; valueName receives the rest. Empty
   // when the store is closed or the key names no usable subkey.
   std::optional<std::string> openSubKey(const String& key, std::string& valueName);
   // Runs one change of the lists as a transaction on the stored lists (see the class
   // comment); change answers whether it changed anything worth writing.
-  void changeScores(const std::function<bool(ScoreTable&)>& change);
+  void changeScores(const std::function<bool(Hashtable&)>& change);
   // Writes the lists as flat rows after deleting every flat row there is; inside a transaction.
-  bool saveScores(const ScoreTable& table, const std::vector<plat::NamedValue>& stored, int& written);
-  static ScoreTable loadScores(const std::vector<plat::NamedValue>& stored, int& count);
-  static void capLists(ScoreTable& table);
-  static ModeList* findMode(ScoreTable& table, const String& mode);
-  const ScoreEntry* entryAt(const String& mode, int index);
+  bool saveScores(Hashtable& table, const std::vector<plat::NamedValue>& stored, int& written);
+  // The score table (mode -> Vector of ScoreEntry, highest first) held in the flat rows.
+  static Ref<Hashtable> loadScores(const std::vector<plat::NamedValue>& stored, int& count);
+  static void capLists(Hashtable& table);
+  // The mode's list, made empty when create is set and there is none.
+  static Vector* listOf(Hashtable& table, const String& mode, bool create);
+  ScoreEntry* entryAt(const String& mode, int index);
 
   std::shared_ptr<plat::SettingsStore> m_store;
-  ScoreTable m_scores;
+  Ref<Hashtable> m_scores;
   int m_storedCount = 0;  // flat entries last written or read
   int m_credits = 0;      // 0: unset
 };

@@ -176,6 +176,23 @@ TEST_P(UserTest, BackslashesNameSubkeys) {
   EXPECT_EQ(user->getInt("A\\\\B\\X", -1), -1);
 }
 
+TEST_P(UserTest, ListKeysNamesTheProductsSubkeys) {
+  Ref<User> user = newUser();
+  user->setInt("Spider\\Deep\\X", 1);
+  user->setInt("Lucky\\X", 1);
+  user->setInt("PLAIN", 1);
+  lang::StringArray names;
+  user->listKeys(names);
+  ASSERT_EQ(names.length, 2);
+  std::vector<std::string> got;
+  for (int i = 0; i < names.length; ++i) {
+    got.push_back(names.at(i)->c_str());
+    names[i]->release();  // handed over to the caller
+  }
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"Lucky", "Spider"}));
+}
+
 TEST_P(UserTest, RemoveDeletesAValueElseASubkey) {
   Ref<User> user = newUser();
   user->setInt("Games\\Spider\\WINS", 3);
