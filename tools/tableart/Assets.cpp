@@ -1,0 +1,72 @@
+#include "tools/tableart/Assets.h"
+
+#include "tools/tableart/Cards.h"
+#include "tools/tableart/Style.h"
+#include "tools/tableart/Table.h"
+#include "tools/tableart/Widgets.h"
+
+namespace tableart {
+
+const std::vector<Asset>& tableAssets() {
+  static const std::vector<Asset> kAssets = {
+      {"icards", "icards.png", Format::Png, 13, 4,
+       "card faces; rows hearts, diamonds, spades, clubs; ace to king", makeFaceStrip},
+      {"icardbacks", "icardbacks.png", Format::Png, 1, 5, "card backs, one row per colour scheme",
+       makeBackStrip},
+      {"icardface", "icardface.png", Format::Png, 1, 1,
+       "blank card under every face; its alpha is the outline", makeFaceBase},
+      {"ismcards", "ismcards.png", Format::Png, 13, 4, "small card faces, rows as icards",
+       [] { return makeSmallFaceStrip(false); }},
+      {"ismcardbks", "ismcardbks.png", Format::Png, 1, 5, "small card backs, one row per scheme",
+       makeSmallBackStrip},
+      {"ismcardface", "ismcardface.png", Format::Png, 1, 1, "small blank card", makeSmallFaceBase},
+      {"iminicards", "iminicards.png", Format::Png, 14, 4,
+       "main menu preview cards: column 0 backs (schemes 0-3), then ace to king",
+       [] { return makeSmallFaceStrip(true); }},
+      {"ibg", "ibg.jpg", Format::Jpeg, 1, 1, "table background; felt tinted by the scheme, bar from y 438",
+       makeTableBackground},
+      {"inames", "inames.png", Format::Png, 1, 13,
+       "game names in menu order, then Instructions, Options, High Scores", makeNames},
+      {"ibmenu", "ibmenu.png", Format::Png, 1, 2, "menu button: normal, hover",
+       [] { return makeButtonStrip(84, 26, "Menu"); }},
+      {"ibdeal", "ibdeal.png", Format::Png, 1, 4, "deal button: deal normal, hover; give up normal, hover",
+       [] { return makeButtonStrip(100, 26, "New Deal", "Give Up"); }},
+      {"ibundo", "ibundo.png", Format::Png, 1, 2, "Undo button: normal, hover",
+       [] { return makeButtonStrip(84, 26, "Undo"); }},
+      {"ibyesno", "ibyesno.png", Format::Png, 1, 4, "yes and no buttons: yes normal, hover; no normal, hover",
+       [] { return makeButtonStrip(76, 26, "Yes", "No"); }},
+      {"iconfirm", "iconfirm.gif", Format::Gif, 1, 3,
+       "confirmation box: replay, leave, give up; yes at (62, 88), no at (162, 88)", makeConfirmBox},
+      {"idigits", "idigits.png", Format::Png, 15, 1,
+       "score digits: colon, minus, currency, comma, point, 0-9", makeDigits},
+      {"igameover", "igameover.png", Format::Png, 1, 1, "game-over picture", makeGameOver},
+      {"ideckcase", "ideckcase.png", Format::Png, 1, 1, "deck picture, first part: the card case",
+       makeDeckCase},
+      {"ideckdeal", "ideckdeal.png", Format::Png, 1, 2, "deck picture, second part: at rest, a card leaving",
+       makeDeckDeal},
+      {"ideckstack", "ideckstack.png", Format::Png, 1, 5,
+       "deck picture, third part: the stack, one row per scheme", makeDeckStack},
+  };
+  return kAssets;
+}
+
+std::string checkGrid(const Asset& a, artkit::Canvas& c) {
+  const std::string who = std::string(a.name) + ": ";
+  if (c.width() <= 0 || c.height() <= 0) return who + "empty picture";
+  if (c.width() % a.columns != 0)
+    return who + "width " + std::to_string(c.width()) + " not divisible by columns";
+  if (c.height() % a.rows != 0)
+    return who + "height " + std::to_string(c.height()) + " not divisible by rows";
+  const int cw = c.width() / a.columns, ch = c.height() / a.rows;
+  const uint32_t* px = c.pixels();
+  for (int row = 0; row < a.rows; ++row)
+    for (int col = 0; col < a.columns; ++col) {
+      bool ink = false;
+      for (int y = row * ch; y < (row + 1) * ch && !ink; ++y)
+        for (int x = col * cw; x < (col + 1) * cw && !ink; ++x) ink = (px[y * c.stride() + x] >> 24) != 0;
+      if (!ink) return who + "cell (" + std::to_string(col) + ", " + std::to_string(row) + ") is empty";
+    }
+  return {};
+}
+
+}  // namespace tableart

@@ -1,0 +1,168 @@
+#include "tools/tableart/ContactSheet.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "tools/artkit/Font.h"
+#include "tools/tableart/Cards.h"
+#include "tools/tableart/Style.h"
+#include "tools/tableart/Table.h"
+#include "tools/tableart/Widgets.h"
+
+namespace tableart {
+namespace {
+
+constexpr int kPanelW = 1220;
+
+const artkit::Canvas& img(const AssetImages& images, const std::string& name) { return *images.at(name); }
+
+// Row of the face strip that holds a suit.
+int rowOf(int suit) {
+  for (int r = 0; r < 4; ++r)
+    if (kRowSuit[r] == suit) return r;
+  return 0;
+}
+
+void card(artkit::Canvas& dst, const AssetImages& im, const artkit::Canvas& faces, int value, int scheme,
+          double x, double y) {
+  if (value < 0) {
+    dst.drawCell(img(im, "icardbacks"), kCardW, kCardH, 0, scheme, x, y);
+    return;
+  }
+  dst.draw(img(im, "icardface"), x, y);
+  dst.drawCell(faces, kCardW, kCardH, value % 13, rowOf(value / 13), x, y);
+}
+
+void mockTable(artkit::Canvas& sheet, const AssetImages& im, int scheme, double ox, double oy) {
+  artkit::Canvas table(640, 480);
+  table.draw(img(im, "ibg"), 0, 0);
+  tintTable(table, scheme);
+  const bool lost = scheme == 2;
+  // Lost games show every card lightened.
+  artkit::Canvas faces(13 * kCardW, 4 * kCardH);
+  faces.draw(img(im, "icards"), 0, 0);
+  if (lost) lighten(faces);
+  // Stock and the finished sequences.
+  for (int i = 0; i < 5; ++i) card(table, im, faces, -1, scheme, 4 + 4 * i, 16);
+  for (int i = 0; i < 3; ++i) card(table, im, faces, 12 + 13 * i, scheme, 80 + 4 * 13 * i + 8 * i, 16);
+  // Ten columns: backs, then a run of faces.
+  const int downs[10] = {5, 4, 4, 5, 3, 4, 2, 4, 4, 3};
+  const int ups[10] = {3, 2, 5, 1, 4, 2, 6, 3, 1, 2};
+  int v = 7;
+  for (int p = 0; p < 10; ++p) {
+    double y = 105;
+    const double x = 63 * (p + 1) - 59;
+    for (int i = 0; i < downs[p]; ++i, y += 15) card(table, im, faces, -1, scheme, x, y);
+    for (int i = 0; i < ups[p]; ++i, y += 20) {
+      card(table, im, faces, (v * 7 + p * 11 + i * 14) % 52, scheme, x, y);
+      ++v;
+    }
+  }
+  const int nameRow = 0;
+  table.drawCell(img(im, "inames"), kNameW, kNameH, 0, nameRow, (640 - kNameW) / 2, 440 - kNameH);
+  // Bar: menu and undo at the left, score in the middle, deal at the right.
+  table.drawCell(img(im, "ibmenu"), 84, 26, 0, scheme == 1 ? 1 : 0, 14, 446);
+  table.drawCell(img(im, "ibundo"), 84, 26, 0, scheme == 3 ? 1 : 0, 104, 446);
+  table.drawCell(img(im, "ibdeal"), 100, 26, 0, scheme % 4, 526, 446);
+  const char* score = "12,345";
+  double sx = 320 - 6 * kDigitW / 2.0 + 3;
+  for (const char* p = score; *p; ++p) {
+    const int g = *p == ',' ? 3 : 5 + (*p - '0');
+    table.drawCell(img(im, "idigits"), *p == ',' ? kDigitW / 2 : kDigitW, kDigitH, g, 0, sx, 448);
+    sx += *p == ',' ? kDigitW / 2 : kDigitW;
+  }
+  // Deck picture as it rises at the start of a deal.
+  const double dx = 470, dy = 326;
+  cairo_save(table.cr());
+  cairo_rectangle(table.cr(), 0, 0, 640, 441);
+  cairo_clip(table.cr());
+  table.draw(img(im, "ideckcase"), dx, dy + 2);
+  table.drawCell(img(im, "ideckstack"), kStackW, kStackH, 0, scheme, dx + 62, dy + 24);
+  table.drawCell(img(im, "ideckdeal"), kDealW, kDealH, 0, scheme % 2, dx + 90, dy);
+  cairo_restore(table.cr());
+  if (scheme % 2 == 1) {
+    const double bx = 170, by = 150;
+    table.drawCell(img(im, "iconfirm"), kBoxW, kBoxH, 0, scheme == 1 ? 0 : 2, bx, by);
+    table.drawCell(img(im, "ibyesno"), 76, 26, 0, 1, bx + kYesX, by + kYesY);
+    table.drawCell(img(im, "ibyesno"), 76, 26, 0, 2, bx + kNoX, by + kNoY);
+  }
+  if (lost) table.draw(img(im, "igameover"), (640 - kGameOverW) / 2, 190);
+  sheet.draw(table, ox, oy);
+}
+
+// Every picture, whole, on the scheme's felt, packed onto shelves.
+constexpr const char* kPanelOrder[] = {"icards",     "icardbacks",  "icardface", "inames",    "ideckstack",
+                                       "iconfirm",   "ideckcase",   "ideckdeal", "igameover", "ibdeal",
+                                       "ibyesno",    "ibmenu",      "ibundo",    "idigits",   "ismcards",
+                                       "ismcardbks", "ismcardface", "iminicards"};
+
+struct Placed {
+  const artkit::Canvas* image;
+  double x, y;
+};
+
+std::vector<Placed> packPanel(const AssetImages& im, int& height) {
+  std::vector<Placed> out;
+  double x = 8, y = 8, shelf = 0;
+  for (const char* name : kPanelOrder) {
+    const artkit::Canvas& c = img(im, name);
+    if (x + c.width() > kPanelW - 8) {
+      x = 8;
+      y += shelf + 8;
+      shelf = 0;
+    }
+    out.push_back({&c, x, y});
+    x += c.width() + 8;
+    shelf = std::max(shelf, double(c.height()));
+  }
+  height = static_cast<int>(y + shelf + 8);
+  return out;
+}
+
+void assetPanel(artkit::Canvas& sheet, const AssetImages& im, int scheme, double ox, double oy, int height) {
+  const int* t = kSchemeTint[scheme];
+  const double g = 112 / 255.0;
+  cairo_t* cr = sheet.cr();
+  cairo_rectangle(cr, ox, oy, kPanelW, height);
+  cairo_set_source_rgb(cr, std::min(1.0, g * t[0] / 100), std::min(1.0, g * t[1] / 100),
+                       std::min(1.0, g * t[2] / 100));
+  cairo_fill(cr);
+  int h = 0;
+  for (const Placed& p : packPanel(im, h)) sheet.draw(*p.image, ox + p.x, oy + p.y);
+}
+
+}  // namespace
+
+void lighten(artkit::Canvas& c) {
+  uint32_t* px = c.pixels();
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      uint32_t& p = px[y * c.stride() + x];
+      const unsigned a = p >> 24;
+      if (a == 0) continue;
+      uint32_t out = a << 24;
+      for (int sh = 0; sh <= 16; sh += 8) {
+        const unsigned straight = std::min(255u, (((p >> sh) & 255) * 255 + a / 2) / a);
+        const unsigned lit = (straight + 112) / 2;
+        out |= ((lit * a + 127) / 255) << sh;
+      }
+      p = out;
+    }
+  c.endPixels();
+}
+
+std::unique_ptr<artkit::Canvas> makeContactSheet(const AssetImages& images) {
+  int panelH = 0;
+  packPanel(images, panelH);
+  const int rowH = std::max(480, panelH);
+  auto sheet = std::make_unique<artkit::Canvas>(640 + kPanelW, kSchemes * rowH);
+  cairo_set_source_rgb(sheet->cr(), 0.1, 0.1, 0.1);
+  cairo_paint(sheet->cr());
+  for (int s = 0; s < kSchemes; ++s) {
+    mockTable(*sheet, images, s, 0, s * rowH);
+    assetPanel(*sheet, images, s, 640, s * rowH, rowH);
+  }
+  return sheet;
+}
+
+}  // namespace tableart

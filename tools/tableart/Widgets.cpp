@@ -1,0 +1,315 @@
+#include "tools/tableart/Widgets.h"
+
+#include <cmath>
+
+#include "tools/artkit/Font.h"
+#include "tools/artkit/Shapes.h"
+#include "tools/tableart/Cards.h"
+#include "tools/tableart/Style.h"
+
+namespace tableart {
+
+using artkit::Rgba;
+using artkit::setColor;
+
+void goldTitle(cairo_t* cr, const std::string& text, double x, double y, double size, double tracking) {
+  cairo_save(cr);
+  artkit::useFont(cr, artkit::displayFont(), size);
+  cairo_new_path(cr);
+  artkit::textPath(cr, text, x, y, artkit::Align::Center, tracking);
+  cairo_path_t* path = cairo_copy_path(cr);
+  // Shadow, rim, then the gradient face with a bright upper edge.
+  cairo_save(cr);
+  cairo_translate(cr, 1.2, 1.8);
+  cairo_new_path(cr);
+  cairo_append_path(cr, path);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+  cairo_set_line_width(cr, size * 0.16);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_append_path(cr, path);
+  setColor(cr, artkit::hex(0x2B1A08));
+  cairo_set_line_width(cr, size * 0.12);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y - size * 0.72, 0, y + size * 0.05);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.96, 0.78);
+  cairo_pattern_add_color_stop_rgb(p, 0.45, 0.95, 0.78, 0.36);
+  cairo_pattern_add_color_stop_rgb(p, 0.55, 0.82, 0.60, 0.20);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.93, 0.74, 0.32);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_path_destroy(path);
+  cairo_restore(cr);
+}
+
+void drawButton(cairo_t* cr, double x, double y, double w, double h, const std::string& label, bool hover) {
+  cairo_save(cr);
+  const double r = h / 2 - 3;
+  // Drop shadow one pixel below.
+  artkit::roundRect(cr, x + 1, y + 2, w - 2, h - 2, r);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+  cairo_fill(cr);
+  artkit::roundRect(cr, x + 0.5, y + 0.5, w - 1, h - 2, r);
+  artkit::verticalGradient(cr, y, y + h, hover ? ink::goldLight : ink::gold, ink::goldDark);
+  cairo_fill(cr);
+  artkit::roundRect(cr, x + 1.5, y + 1.5, w - 3, h - 4, r - 1);
+  artkit::verticalGradient(cr, y + 1, y + h - 2, hover ? ink::panelHoverTop : ink::panelTop,
+                           hover ? ink::panelHoverBottom : ink::panelBottom);
+  cairo_fill(cr);
+  // Gloss on the upper half.
+  artkit::roundRect(cr, x + 2.5, y + 2, w - 5, (h - 4) / 2, r - 2);
+  artkit::verticalGradient(cr, y + 2, y + h / 2, Rgba{1, 1, 1, hover ? 0.24 : 0.16}, Rgba{1, 1, 1, 0.02});
+  cairo_fill(cr);
+  artkit::useFont(cr, artkit::labelFont(), h * 0.5);
+  // Centre the capitals in the face of the button (its last two rows are shadow).
+  const double cap = -artkit::measure(cr, "H").yBearing;
+  const double base = std::round(y + (h - 2) / 2.0 + cap / 2);
+  cairo_new_path(cr);
+  artkit::textPath(cr, label, x + w / 2, base + 1, artkit::Align::Center, 0.3);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
+  cairo_fill(cr);
+  artkit::textPath(cr, label, x + w / 2, base, artkit::Align::Center, 0.3);
+  setColor(cr, hover ? artkit::hex(0xFFE7A0) : ink::cream);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+std::unique_ptr<artkit::Canvas> makeButtonStrip(int w, int h, const std::string& first,
+                                                const std::string& second) {
+  const int labels = second.empty() ? 1 : 2;
+  auto c = std::make_unique<artkit::Canvas>(w, h * 2 * labels);
+  for (int i = 0; i < labels; ++i)
+    for (int hover = 0; hover < 2; ++hover)
+      drawButton(c->cr(), 0, (2 * i + hover) * h, w, h, i == 0 ? first : second, hover == 1);
+  return c;
+}
+
+std::unique_ptr<artkit::Canvas> makeConfirmBox() {
+  struct Text {
+    const char* title;
+    const char* line;
+  };
+  static const Text kTexts[3] = {{"Replay this deal?", "The same cards are dealt again."},
+                                 {"Leave this game?", "Your game is kept for next time."},
+                                 {"Give up this game?", "It counts as a lost game."}};
+  auto c = std::make_unique<artkit::Canvas>(kBoxW, 3 * kBoxH);
+  cairo_t* cr = c->cr();
+  for (int i = 0; i < 3; ++i) {
+    const double y = i * kBoxH;
+    // A square walnut frame (the box is stored without transparency) around parchment.
+    cairo_rectangle(cr, 0, y, kBoxW, kBoxH);
+    artkit::verticalGradient(cr, y, y + kBoxH, ink::panelTop, ink::panelBottom);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0.5, y + 0.5, kBoxW - 1, kBoxH - 1);
+    setColor(cr, artkit::hex(0x120B05));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 2.5, y + 2.5, kBoxW - 5, kBoxH - 5);
+    setColor(cr, ink::gold.withAlpha(0.8));
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 7, y + 7, kBoxW - 14, kBoxH - 14);
+    artkit::verticalGradient(cr, y + 7, y + kBoxH - 7, artkit::hex(0xFBF3DE), artkit::hex(0xEAD9B2));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 7.5, y + 7.5, kBoxW - 15, kBoxH - 15);
+    setColor(cr, ink::goldDark);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 10.5, y + 10.5, kBoxW - 21, kBoxH - 21);
+    setColor(cr, ink::gold.withAlpha(0.6));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    // Corner ornaments: small suit marks.
+    const int suits[4] = {0, 1, 2, 3};
+    const double cx[4] = {19, kBoxW - 19.0, 19, kBoxW - 19.0}, cy[4] = {19, 19, kBoxH - 19.0, kBoxH - 19.0};
+    for (int k = 0; k < 4; ++k) {
+      cairo_new_path(cr);
+      artkit::suitPath(cr, static_cast<artkit::Suit>(suits[k]), cx[k], y + cy[k], 9);
+      setColor(cr, (suits[k] % 2) ? ink::red.withAlpha(0.8) : ink::black.withAlpha(0.75));
+      cairo_fill(cr);
+    }
+    artkit::useFont(cr, artkit::displayFont(), 21);
+    cairo_new_path(cr);
+    artkit::textPath(cr, kTexts[i].title, kBoxW / 2.0, y + 40, artkit::Align::Center, 0.2);
+    setColor(cr, artkit::hex(0x3A220E));
+    cairo_fill(cr);
+    artkit::useFont(cr, artkit::serifBook(), 14);
+    artkit::textPath(cr, kTexts[i].line, kBoxW / 2.0, y + 62, artkit::Align::Center);
+    setColor(cr, artkit::hex(0x5A4028));
+    cairo_fill(cr);
+    // A faint well behind the buttons.
+    artkit::roundRect(cr, kYesX - 8, y + kYesY - 5, kNoX + 76 - kYesX + 16, 36, 8);
+    setColor(cr, artkit::hex(0x8A6A3A).withAlpha(0.16));
+    cairo_fill(cr);
+  }
+  return c;
+}
+
+std::unique_ptr<artkit::Canvas> makeDigits() {
+  static const char* const kGlyphs[15] = {":", "-", "$", ",", ".", "0", "1", "2",
+                                          "3", "4", "5", "6", "7", "8", "9"};
+  auto c = std::make_unique<artkit::Canvas>(15 * kDigitW, kDigitH);
+  cairo_t* cr = c->cr();
+  artkit::useFont(cr, artkit::labelFont(), 19);
+  for (int i = 0; i < 15; ++i) {
+    // Separators live in the left half of their cell.
+    const double cx = i * kDigitW + ((i == 3 || i == 4) ? kDigitW / 4.0 : kDigitW / 2.0);
+    const double base = 18;
+    cairo_new_path(cr);
+    artkit::textPath(cr, kGlyphs[i], cx + 0.8, base + 1.2, artkit::Align::Center);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
+    cairo_set_line_width(cr, 2.4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+    artkit::textPath(cr, kGlyphs[i], cx, base, artkit::Align::Center);
+    setColor(cr, artkit::hex(0x20140A));
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 4, 0, base);
+    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.97, 0.84);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.94, 0.78, 0.40);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+  }
+  return c;
+}
+
+std::unique_ptr<artkit::Canvas> makeGameOver() {
+  auto c = std::make_unique<artkit::Canvas>(kGameOverW, kGameOverH);
+  cairo_t* cr = c->cr();
+  // A dark ribbon behind the words keeps them legible on every felt and over cards.
+  artkit::roundRect(cr, 6, 12, kGameOverW - 12, kGameOverH - 20, 12);
+  cairo_set_source_rgba(cr, 0.05, 0.03, 0.02, 0.55);
+  cairo_fill(cr);
+  artkit::roundRect(cr, 8.5, 14.5, kGameOverW - 17, kGameOverH - 25, 10);
+  setColor(cr, ink::gold.withAlpha(0.7));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  goldTitle(cr, "Game Over", kGameOverW / 2.0, 57, 46, 1.5);
+  return c;
+}
+
+std::unique_ptr<artkit::Canvas> makeDeckCase() {
+  auto c = std::make_unique<artkit::Canvas>(kCaseW, kCaseH);
+  cairo_t* cr = c->cr();
+  // Open lid leaning back behind the case.
+  cairo_move_to(cr, 8, 34);
+  cairo_line_to(cr, 14, 4);
+  cairo_line_to(cr, 80, 4);
+  cairo_line_to(cr, 84, 34);
+  cairo_close_path(cr);
+  artkit::verticalGradient(cr, 4, 34, artkit::hex(0x3A2618), artkit::hex(0x1E120A));
+  cairo_fill_preserve(cr);
+  setColor(cr, ink::goldDark);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 17, 9);
+  cairo_line_to(cr, 77, 9);
+  setColor(cr, ink::gold.withAlpha(0.6));
+  cairo_stroke(cr);
+  // The case body.
+  artkit::roundRect(cr, 3, 32, 84, 70, 5);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
+  cairo_fill(cr);
+  artkit::roundRect(cr, 1.5, 30.5, 84, 69, 5);
+  artkit::verticalGradient(cr, 30, 100, artkit::hex(0x6A4428), artkit::hex(0x2E1C0E));
+  cairo_fill_preserve(cr);
+  setColor(cr, artkit::hex(0x140C06));
+  cairo_stroke(cr);
+  // Wood grain.
+  for (int i = 0; i < 9; ++i) {
+    const double yy = 38 + i * 7;
+    cairo_move_to(cr, 4, yy);
+    cairo_curve_to(cr, 30, yy - 2 + (i % 3), 55, yy + 2 - (i % 2), 83, yy + 0.5);
+  }
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+  // Brass corners and the maker's plate.
+  for (double bx : {1.5, 77.5})
+    for (double by : {30.5, 91.5}) {
+      artkit::roundRect(cr, bx, by, 8, 8, 2);
+      artkit::verticalGradient(cr, by, by + 8, ink::goldLight, ink::goldDark);
+      cairo_fill(cr);
+    }
+  artkit::roundRect(cr, 16.5, 52.5, 54, 26, 4);
+  artkit::verticalGradient(cr, 52, 79, ink::goldLight, ink::gold);
+  cairo_fill_preserve(cr);
+  setColor(cr, ink::goldDark);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  artkit::suitPath(cr, artkit::Suit::Spades, 43.5, 62, 11);
+  setColor(cr, artkit::hex(0x3A220E));
+  cairo_fill(cr);
+  artkit::useFont(cr, artkit::displayFont(), 6.2);
+  artkit::textPath(cr, "QUILLBROOK", 43.5, 75, artkit::Align::Center, 0.2);
+  cairo_fill(cr);
+  return c;
+}
+
+std::unique_ptr<artkit::Canvas> makeDeckDeal() {
+  auto c = std::make_unique<artkit::Canvas>(kDealW, 2 * kDealH);
+  cairo_t* cr = c->cr();
+  // Frame 0 is the deck at rest: a sheen of light across the top card. Frame 1: the
+  // top card leaves to the upper right, its white face turned towards the player.
+  // The stack's top card lies at x -28..30, y 24..104 of this picture.
+  cairo_save(cr);
+  artkit::roundRect(cr, -28, 24, kCardW, kCardH, kCardRadius);
+  cairo_clip(cr);
+  cairo_move_to(cr, 6, 24);
+  cairo_line_to(cr, 22, 24);
+  cairo_line_to(cr, -6, 104);
+  cairo_line_to(cr, -22, 104);
+  cairo_close_path(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.13);
+  cairo_fill(cr);
+  cairo_move_to(cr, 25, 24);
+  cairo_line_to(cr, 29, 24);
+  cairo_line_to(cr, 1, 104);
+  cairo_line_to(cr, -3, 104);
+  cairo_close_path(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.09);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  const double y = kDealH;
+  cairo_save(cr);
+  cairo_translate(cr, 2, y + 14);
+  cairo_rotate(cr, -0.20);
+  artkit::roundRect(cr, 2, 3, 46, 64, 4);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+  cairo_fill(cr);
+  artkit::roundRect(cr, 0, 0, 46, 64, 4);
+  setColor(cr, artkit::hex(0x3C3C44));
+  cairo_fill(cr);
+  artkit::roundRect(cr, 1, 1, 44, 62, 3);
+  artkit::verticalGradient(cr, 0, 64, ink::paper, artkit::hex(0xE4E0D4));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  return c;
+}
+
+std::unique_ptr<artkit::Canvas> makeDeckStack() {
+  auto c = std::make_unique<artkit::Canvas>(kStackW, kSchemes * kStackH);
+  cairo_t* cr = c->cr();
+  for (int s = 0; s < kSchemes; ++s) {
+    const double y = s * kStackH;
+    // Card edges under the top card make the stack.
+    for (int k = 5; k >= 1; --k) {
+      artkit::roundRect(cr, k + 0.5, y + k * 1.0 + 0.5, kCardW - 1, kCardH - 1, kCardRadius);
+      setColor(cr, k % 2 ? artkit::hex(0xE8E4DA) : artkit::hex(0xCFCBC0));
+      cairo_fill_preserve(cr);
+      setColor(cr, artkit::hex(0x55555C));
+      cairo_set_line_width(cr, 0.6);
+      cairo_stroke(cr);
+    }
+    drawBack(cr, 0, y, s);
+  }
+  return c;
+}
+
+}  // namespace tableart
