@@ -141,7 +141,7 @@ void writeGif(Canvas& c, const std::string& path) {
   EGifSetGifVersion(gif, true);
   bool ok = EGifPutScreenDesc(gif, c.width(), c.height(), 8, 0, map) == GIF_OK;
   GraphicsControlBlock gcb{};
-  gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+  gcb.DisposalMode = DISPOSE_DO_NOT;
   gcb.TransparentColor = 0;
   GifByteType ext[4];
   const size_t extLen = EGifGCBToExtension(&gcb, ext);
