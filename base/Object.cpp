@@ -23,11 +23,22 @@ namespace {
 // Guards only the lazy creation of each object's monitor. Constant-initialised, so it
 // is ready before any static object is built.
 constinit std::mutex gMonitorInitLock;
+
+// Built at compile time and never destroyed: ready before any static constructor runs
+// and still there after every static destructor.
+union ImmortalObject {
+  constexpr ImmortalObject() : object() {}
+  ~ImmortalObject() {}
+  Object object;
+};
+constinit ImmortalObject gMutexStorage;
+constinit ImmortalObject gGdiLockStorage;
+constinit ImmortalObject gSoundLockStorage;
 }  // namespace
 
-constinit Object gMutex;
-constinit Object gGdiLock;
-constinit Object gSoundLock;
+constinit Object& gMutex = gMutexStorage.object;
+constinit Object& gGdiLock = gGdiLockStorage.object;
+constinit Object& gSoundLock = gSoundLockStorage.object;
 
 bool classNameIs(const char* asked, const char* name) {
   if (asked == nullptr || name == nullptr) return false;

@@ -91,9 +91,10 @@ T* cast(Object* obj) {
 }
 
 // Process-wide monitors: String buffer changes, giving back device contexts of window
-// drawing, and calls into the sound system.
-extern Object gMutex;
-extern Object gGdiLock;
-extern Object gSoundLock;
+// drawing, and calls into the sound system. They are never destroyed, so a static
+// object's destructor that still changes a String finds them intact.
+extern Object& gMutex;
+extern Object& gGdiLock;
+extern Object& gSoundLock;
 
 }  // namespace lang

@@ -10,7 +10,13 @@ namespace plat {
 namespace {
 
 std::mutex gHandlerMutex;
-AssertHandler gHandler;
+
+// Made on first use and never destroyed: a check may fail while static objects are
+// built or destroyed.
+AssertHandler& handlerSlot() {
+  static AssertHandler* handler = new AssertHandler;
+  return *handler;
+}
 
 bool debuggerAttached() {
   std::ifstream status("/proc/self/status");
@@ -32,7 +38,7 @@ AssertAnswer askAssert(const char* expression) {
   AssertHandler handler;
   {
     std::lock_guard<std::mutex> lock(gHandlerMutex);
-    handler = gHandler;
+    handler = handlerSlot();
   }
   // Called outside the lock: a message box may take its time, or assert again.
   return handler ? handler(expression ? expression : "") : AssertAnswer::Ok;
@@ -40,8 +46,8 @@ AssertAnswer askAssert(const char* expression) {
 
 AssertHandler setAssertHandler(AssertHandler handler) {
   std::lock_guard<std::mutex> lock(gHandlerMutex);
-  AssertHandler previous = std::move(gHandler);
-  gHandler = std::move(handler);
+  AssertHandler previous = std::move(handlerSlot());
+  handlerSlot() = std::move(handler);
   return previous;
 }
 

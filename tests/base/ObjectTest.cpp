@@ -249,3 +249,45 @@ TEST(Exception, CarriesItsTextAndCatchesAsBases) {
     EXPECT_TRUE(held->instanceOf("Exception"));
   }
 }
+
+TEST(Monitor, QueueHandOverLosesNoWakeup) {
+  // The event queue's pattern: producers append and notify, consumers wait while empty.
+  Object queue;
+  int pending = 0, consumed = 0;
+  bool done = false;
+  auto consumer = [&] {
+    lang::SyncLock lock(&queue, true);
+    for (;;) {
+      while (pending == 0 && !done) queue.wait();
+      if (pending == 0) return;
+      --pending;
+      ++consumed;
+    }
+  };
+  std::thread c1(consumer), c2(consumer);
+  std::thread producer([&] {
+    for (int i = 0; i < 2000; ++i) {
+      lang::SyncLock lock(&queue, true);
+      ++pending;
+      queue.notify();
+    }
+  });
+  producer.join();
+  {
+    lang::SyncLock lock(&queue, true);
+    done = true;
+    queue.notifyAll();
+  }
+  c1.join();
+  c2.join();
+  EXPECT_EQ(consumed, 2000);
+}
+
+TEST(Monitor, GlobalMonitorsAreUsable) {
+  lang::SyncLock a(&lang::gMutex);
+  lang::SyncLock b(&lang::gGdiLock);
+  lang::SyncLock c(&lang::gSoundLock, true);
+  lang::String s("x");
+  s = "a longer text than before";  // takes gMutex again on this thread
+  EXPECT_EQ(lang::gMutex.monitorDepth(), 1);
+}
