@@ -1,0 +1,5 @@
+#include "shell/MoveRecord.h"
+
+bool MoveRecord::instanceOf(const char* name) const {
+  return lang::classNameIs(name, className()) || Object::instanceOf(name);
+}
