@@ -1,7 +1,10 @@
 #include "base/ByteArrayInputStream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+
+#include "base/ResourceLibrary.h"
 
 namespace lang {
 
@@ -11,6 +14,17 @@ ByteArrayInputStream::ByteArrayInputStream(const byte* data, int length)
 ByteArrayInputStream::ByteArrayInputStream(const byte* data, int length,
                                            std::shared_ptr<const void> keepAlive) {
   setData(data, length, std::move(keepAlive));
+}
+
+ByteArrayInputStream::ByteArrayInputStream(const String& name) {
+  const char* resource = name.c_str();
+  if (*resource == '+') ++resource;
+  std::shared_ptr<const plat::ResourceLibrary> library = loadResourceLibrary();
+  if (!library) return;
+  const std::span<const uint8_t> bytes = library->findFile(resource);
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return;
+  // The stream holds the library, so the mapping outlives every read.
+  setData(bytes.data(), static_cast<int>(bytes.size()), std::move(library));
 }
 
 void ByteArrayInputStream::setData(const byte* data, int length, std::shared_ptr<const void> keepAlive) {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "base/InputStream.h"
+#include "base/String.h"
 
 namespace lang {
 
@@ -14,6 +15,10 @@ class ByteArrayInputStream : public InputStream {
   // Reads bytes owned by keepAlive (for example a mapped resource library), which the
   // stream holds until it is destroyed. A null keepAlive is the caller's-buffer case.
   ByteArrayInputStream(const byte* data, int length, std::shared_ptr<const void> keepAlive);
+  // The "FILE" resource of the resource library named by the asset name, read in place
+  // ("+menudat" and "menudat" name the same resource). A missing resource, or a library
+  // that cannot be loaded, gives an empty stream.
+  explicit ByteArrayInputStream(const String& name);
 
   int read(byte* buffer, int offset, int length) override;
   int read() override;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ResourceLibrary.h"
 #include "base/SyncLock.h"
 #include "platform/Locale.h"
 
@@ -292,6 +293,13 @@ String operator+(const String& a, int n) {
   String result(a);
   result += n;
   return result;
+}
+
+String String::loadString(int id) {
+  std::shared_ptr<const plat::ResourceLibrary> library = loadResourceLibrary();
+  std::string text;
+  if (!library || id < 0 || !library->loadString(static_cast<unsigned>(id), text)) return String();
+  return String(text.c_str());
 }
 
 }  // namespace lang

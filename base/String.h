@@ -60,6 +60,10 @@ class String : public Object {
   // Digits grouped by three with the user's thousands separator: 1,234,567.
   void setNumberWithSeparators(int value);
 
+  // String-table entry id of the resource library (at most 2047 characters); "" when
+  // the library cannot be loaded or has no such entry.
+  static String loadString(int id);
+
  private:
   void assign(const char* text, int length);
   void appendText(const char* text, int length);
