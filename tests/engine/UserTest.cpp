@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "platform/MemorySettingsStore.h"
@@ -368,6 +369,28 @@ TEST(User, StoreThatCannotBeOpenedGivesDefaultsAndKeepsScoresInMemory) {
   EXPECT_EQ(user->addScore("b", "M", 1, 20, 0), 0);
   EXPECT_EQ(user->getScore("M", 1), 10);
   EXPECT_EQ(user->getCredits(), 500000);
+}
+
+TEST(User, DamagedStoreIsReplacedAndSettingsKeepWorking) {
+  TempFolder home;
+  ScopedConfigHome config(home.path());
+  const std::string folder = home / "Kestavane/quillbrook";
+  std::filesystem::create_directories(folder);
+  FILE* f = fopen((folder + "/settings.sqlite").c_str(), "w");
+  ASSERT_TRUE(f);
+  fputs("VOLUMEFX=3\nSCORE0=100\n", f);
+  fclose(f);
+  testing::internal::CaptureStderr();
+  Ref<User> user = make<User>();
+  user->open("quillbrook");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged"), std::string::npos);
+  ASSERT_TRUE(user->isOpen());
+  user->setInt("VOLUMEFX", 3);
+  EXPECT_EQ(user->getInt("VOLUMEFX", 0), 3);
+  EXPECT_EQ(user->addScore("a", "M", 1, 10, 0), 0);
+  Ref<User> later = make<User>();
+  later->open("quillbrook");
+  EXPECT_EQ(later->getScore("M", 0), 10);
 }
 
 TEST(User, UnopenedUserGivesDefaults) {
