@@ -47,7 +47,9 @@ struct PipAt {
   double x, y;
 };
 std::vector<PipAt> pipLayout(int rank) {
-  const double l = 20.5, c = 29, r = 37.5;
+  // Nine and ten need the columns wider apart so the middle pips clear the sides.
+  const bool dense = rank >= 8;
+  const double l = dense ? 19.2 : 20.5, c = 29, r = dense ? 38.8 : 37.5;
   const double t = 15, b = 65, m = 40;
   const double q1 = t + (b - t) / 3, q2 = t + 2 * (b - t) / 3;
   const double h1 = (t + q1) / 2, h2 = (q2 + b) / 2;
@@ -107,14 +109,14 @@ void aceOfSpades(cairo_t* cr) {
   cairo_stroke(cr);
   cairo_restore(cr);
   cairo_new_path(cr);
-  artkit::suitPath(cr, Suit::Spades, cx, cy + 0.5, 27);
+  artkit::suitPath(cr, Suit::Spades, cx, cy + 0.5, 31);
   setColor(cr, ink::black);
   cairo_fill(cr);
   // A gold line inside the spade catches the eye without hiding its shape.
   cairo_save(cr);
   cairo_translate(cr, cx, cy + 0.5);
   cairo_scale(cr, 0.72, 0.72);
-  artkit::suitPath(cr, Suit::Spades, 0, -1.2, 27);
+  artkit::suitPath(cr, Suit::Spades, 0, -1.2, 31);
   cairo_restore(cr);
   setColor(cr, ink::gold);
   cairo_set_line_width(cr, 0.7);
@@ -192,51 +194,51 @@ void courtHalf(cairo_t* cr, int suit, int rank, double w, double h) {
     fillStroke(cr, artkit::hex(0xD8DCE2), 0.45);
   }
   // Robe over the shoulders.
-  cairo_move_to(cr, 3.2, h);
-  cairo_line_to(cr, 3.2, h - 7);
-  cairo_curve_to(cr, 3.2, h - 12.5, 7, h - 14.2, 11, h - 14.5);
-  cairo_line_to(cr, w - 11, h - 14.5);
-  cairo_curve_to(cr, w - 7, h - 14.2, w - 3.2, h - 12.5, w - 3.2, h - 7);
-  cairo_line_to(cr, w - 3.2, h);
+  cairo_move_to(cr, 2.6, h);
+  cairo_line_to(cr, 2.6, h - 5);
+  cairo_curve_to(cr, 2.6, h - 9.5, 6.5, h - 11.2, 10.5, h - 11.5);
+  cairo_line_to(cr, w - 10.5, h - 11.5);
+  cairo_curve_to(cr, w - 6.5, h - 11.2, w - 2.6, h - 9.5, w - 2.6, h - 5);
+  cairo_line_to(cr, w - 2.6, h);
   cairo_close_path(cr);
   fillStroke(cr, col.robe);
   // Sleeve folds.
-  for (double x : {7.6, w - 7.6}) {
-    cairo_move_to(cr, x, h - 12.5);
+  for (double x : {7.2, w - 7.2}) {
+    cairo_move_to(cr, x, h - 10);
     cairo_curve_to(cr, x - 0.8, h - 8, x + 0.8, h - 4, x, h);
   }
   setColor(cr, col.robe.darker(0.35));
   cairo_set_line_width(cr, 0.5);
   cairo_stroke(cr);
   // Front band with buttons.
-  cairo_rectangle(cr, cx - 2.4, h - 13.6, 4.8, 13.6);
+  cairo_rectangle(cr, cx - 2.4, h - 10.8, 4.8, 10.8);
   fillStroke(cr, col.trim, 0.45);
   for (int i = 0; i < 3; ++i) {
     cairo_new_path(cr);
-    cairo_arc(cr, cx, h - 9.5 + i * 3.6, 0.7, 0, 2 * M_PI);
+    cairo_arc(cr, cx, h - 7 + i * 2.8, 0.7, 0, 2 * M_PI);
     setColor(cr, col.accent.darker(0.2));
     cairo_fill(cr);
   }
   // Collar: ermine for the king, gold lace for the queen, plain for the jack.
   cairo_new_path(cr);
-  cairo_move_to(cr, cx - 7.5, h - 14.3);
-  cairo_curve_to(cr, cx - 5, h - 10.2, cx + 5, h - 10.2, cx + 7.5, h - 14.3);
-  cairo_curve_to(cr, cx + 4, h - 15.8, cx - 4, h - 15.8, cx - 7.5, h - 14.3);
+  cairo_move_to(cr, cx - 8, h - 11.4);
+  cairo_curve_to(cr, cx - 5, h - 7, cx + 5, h - 7, cx + 8, h - 11.4);
+  cairo_curve_to(cr, cx + 4, h - 13, cx - 4, h - 13, cx - 8, h - 11.4);
   cairo_close_path(cr);
   fillStroke(cr, rank == 12 ? ink::cream : (rank == 11 ? ink::goldLight : col.accent), 0.45);
   if (rank == 12)
     for (double dx : {-4.5, -1.5, 1.5, 4.5}) {
       cairo_new_path(cr);
-      cairo_arc(cr, cx + dx, h - 13.3, 0.45, 0, 2 * M_PI);
+      cairo_arc(cr, cx + dx, h - 10.2, 0.45, 0, 2 * M_PI);
       setColor(cr, ink::black);
       cairo_fill(cr);
     }
   // Head.
-  const double hy = h - 20.2, hr = 4.5;
+  const double hy = h - 17.6, hr = 5.4;
   if (rank == 11) {  // hair falling to the shoulders
-    cairo_move_to(cr, cx - 5.6, hy + 5.8);
-    cairo_curve_to(cr, cx - 7, hy - 1, cx - 4, hy - 5.6, cx, hy - 5.2);
-    cairo_curve_to(cr, cx + 4, hy - 5.6, cx + 7, hy - 1, cx + 5.6, hy + 5.8);
+    cairo_move_to(cr, cx - 6.6, hy + 7);
+    cairo_curve_to(cr, cx - 8.2, hy - 1, cx - 4.6, hy - 6.6, cx, hy - 6.2);
+    cairo_curve_to(cr, cx + 4.6, hy - 6.6, cx + 8.2, hy - 1, cx + 6.6, hy + 7);
     cairo_close_path(cr);
     fillStroke(cr, artkit::hex(0xC98B2E), 0.45);
   }
@@ -244,21 +246,21 @@ void courtHalf(cairo_t* cr, int suit, int rank, double w, double h) {
   cairo_arc(cr, cx, hy, hr, 0, 2 * M_PI);
   fillStroke(cr, ink::flesh);
   if (rank == 12) {  // beard
-    cairo_move_to(cr, cx - 4.2, hy + 0.6);
-    cairo_curve_to(cr, cx - 3.8, hy + 6.8, cx + 3.8, hy + 6.8, cx + 4.2, hy + 0.6);
-    cairo_curve_to(cr, cx + 2.2, hy + 2.8, cx - 2.2, hy + 2.8, cx - 4.2, hy + 0.6);
+    cairo_move_to(cr, cx - 5.1, hy + 0.8);
+    cairo_curve_to(cr, cx - 4.6, hy + 8, cx + 4.6, hy + 8, cx + 5.1, hy + 0.8);
+    cairo_curve_to(cr, cx + 2.6, hy + 3.4, cx - 2.6, hy + 3.4, cx - 5.1, hy + 0.8);
     cairo_close_path(cr);
     fillStroke(cr, artkit::hex(0xE9E3D6), 0.45);
   }
-  for (double dx : {-1.6, 1.6}) {
+  for (double dx : {-1.9, 1.9}) {
     cairo_new_path(cr);
-    cairo_arc(cr, cx + dx, hy - 0.6, 0.48, 0, 2 * M_PI);
+    cairo_arc(cr, cx + dx, hy - 0.7, 0.55, 0, 2 * M_PI);
     setColor(cr, artkit::hex(0x2A1E14));
     cairo_fill(cr);
   }
   if (rank != 12) {
-    cairo_move_to(cr, cx - 1.2, hy + 2.2);
-    cairo_curve_to(cr, cx - 0.4, hy + 2.9, cx + 0.4, hy + 2.9, cx + 1.2, hy + 2.2);
+    cairo_move_to(cr, cx - 1.4, hy + 2.6);
+    cairo_curve_to(cr, cx - 0.5, hy + 3.4, cx + 0.5, hy + 3.4, cx + 1.4, hy + 2.6);
     setColor(cr, artkit::hex(0xA8473C));
     cairo_set_line_width(cr, 0.5);
     cairo_stroke(cr);
@@ -372,11 +374,11 @@ void drawFace(cairo_t* cr, double x, double y, int suit, int rank) {
     if (suit == 0)
       aceOfSpades(cr);
     else
-      pip(cr, suit, 29, 40, 26, false);
+      pip(cr, suit, 29, 40, 28, false);
   } else if (rank >= 10) {
     courtCard(cr, suit, rank);
   } else {
-    for (const PipAt& p : pipLayout(rank)) pip(cr, suit, p.x, p.y, 11.5, p.y > 40.5);
+    for (const PipAt& p : pipLayout(rank)) pip(cr, suit, p.x, p.y, rank >= 8 ? 11.2 : 12.5, p.y > 40.5);
   }
   cornerIndex(cr, suit, rank);
   cairo_translate(cr, kCardW, kCardH);

@@ -158,6 +158,7 @@ std::unique_ptr<artkit::Canvas> makeDigits() {
     // Separators live in the left half of their cell.
     const double cx = i * kDigitW + ((i == 3 || i == 4) ? kDigitW / 4.0 : kDigitW / 2.0);
     const double base = 18;
+    artkit::useFont(cr, artkit::labelFont(), (i == 3 || i == 4) ? 23 : 19);
     cairo_new_path(cr);
     artkit::textPath(cr, kGlyphs[i], cx + 0.8, base + 1.2, artkit::Align::Center);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
@@ -237,17 +238,17 @@ std::unique_ptr<artkit::Canvas> makeDeckCase() {
       artkit::verticalGradient(cr, by, by + 8, ink::goldLight, ink::goldDark);
       cairo_fill(cr);
     }
-  artkit::roundRect(cr, 16.5, 52.5, 54, 26, 4);
+  artkit::roundRect(cr, 8.5, 52.5, 50, 26, 4);
   artkit::verticalGradient(cr, 52, 79, ink::goldLight, ink::gold);
   cairo_fill_preserve(cr);
   setColor(cr, ink::goldDark);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  artkit::suitPath(cr, artkit::Suit::Spades, 43.5, 62, 11);
+  artkit::suitPath(cr, artkit::Suit::Spades, 33.5, 62, 11);
   setColor(cr, artkit::hex(0x3A220E));
   cairo_fill(cr);
   artkit::useFont(cr, artkit::displayFont(), 6.2);
-  artkit::textPath(cr, "QUILLBROOK", 43.5, 75, artkit::Align::Center, 0.2);
+  artkit::textPath(cr, "QUILLBROOK", 33.5, 75, artkit::Align::Center, 0.1);
   cairo_fill(cr);
   return c;
 }
