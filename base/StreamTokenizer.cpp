@@ -11,7 +11,7 @@ namespace lang {
 StreamTokenizer::StreamTokenizer(InputStream* stream) : m_stream(stream) {
   std::memset(m_ctype, CT_WORD, sizeof m_ctype);
   whitespaceChars(0, 32);
-  m_ctype['\r'] = CT_EOL;
+  m_ctype[static_cast<unsigned char>('\r')] = CT_EOL;
 }
 
 void StreamTokenizer::whitespaceChars(int low, int high) {

@@ -75,7 +75,8 @@ TEST(Ref, SharesAdoptsDetachesAndResets) {
     Tracked* raw = b.detach();
     EXPECT_EQ(raw->refCount(), 2);
     raw->release();
-    a = a;  // self-assignment
+    Ref<Tracked>& alias = a;
+    a = alias;  // self-assignment
     EXPECT_EQ(deleted, 0);
   }
   EXPECT_EQ(deleted, 1);

@@ -28,7 +28,8 @@ TEST(String, AssignmentReusesALargeEnoughBuffer) {
   s = "abcdefghijk";
   EXPECT_EQ(s.capacity(), 12);
   EXPECT_STREQ(s.c_str(), "abcdefghijk");
-  s = s;
+  const String& alias = s;
+  s = alias;  // self-assignment
   EXPECT_STREQ(s.c_str(), "abcdefghijk");
 }
 
