@@ -1,0 +1,132 @@
+#include "base/Image.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/Assert.h"
+#include "base/Exception.h"
+#include "base/FileInputStream.h"
+#include "base/Files.h"
+#include "base/GifDecoder.h"
+#include "base/Ref.h"
+#include "platform/JpegReader.h"
+#include "platform/PngReader.h"
+
+namespace lang {
+
+Image::Image(const unsigned char* bytes, int size) { loadFromMemory(bytes, size); }
+
+Image::Image(const String& name) : m_name(name) { load(name); }
+
+Image::Image(int width, int height, int clear, bool dib) {
+  if (!plat::imageSizeAcceptable(width, height)) return;
+  m_nWidth = width;
+  m_nHeight = height;
+  // A vector's pixels are always initialised; "undefined contents" are zero too.
+  (void)clear;
+  m_pixels.assign(static_cast<size_t>(width) * height, 0u);
+  if (dib) makeDIB();
+}
+
+Image::~Image() { unload(); }
+
+bool Image::instanceOf(const char* name) const { return classNameIs(name, className()) || Object::instanceOf(name); }
+
+void Image::load(const String& name) {
+  if (!name.equals(m_name)) m_name = name;
+  Ref<InputStream> stream;
+  try {
+    if (name.startsWith("+")) return;
+    if (!fileExists(name.c_str())) return;
+    stream = make<FileInputStream>(name);
+  } catch (Exception* e) {
+    caught(e);  // unreadable: the image stays empty
+    return;
+  }
+
+  // Read the whole stream, doubling the buffer each time a read fills it.
+  std::vector<unsigned char> buffer(8192);
+  int used = 0;
+  try {
+    for (;;) {
+      const int free = static_cast<int>(buffer.size()) - used;
+      const int n = stream->read(buffer.data(), used, free);
+      if (n <= 0) break;
+      used += n;
+      if (n == free) {
+        if (buffer.size() >= static_cast<size_t>(kMaxEncodedBytes)) {
+          used = 0;  // too large to be one of our pictures
+          break;
+        }
+        buffer.resize(buffer.size() * 2);
+      }
+    }
+  } catch (Exception* e) {
+    caught(e);
+    used = 0;
+  }
+  stream->close();
+  stream.reset();
+  if (used > 0) loadFromMemory(buffer.data(), used);
+}
+
+void Image::loadFromMemory(const unsigned char* bytes, int size) {
+  check(getPixels() == nullptr, "m_lpBuffer == NULL");
+  unload();
+  m_nWidth = 0;
+  m_nHeight = 0;
+  if (bytes == nullptr || size < 7) return;
+  const std::span<const uint8_t> data(bytes, static_cast<size_t>(size));
+  plat::DecodedImage decoded;
+  bool dib = false;
+  if (std::memcmp(bytes, "GIF89a", 6) == 0 || std::memcmp(bytes, "GIF87a", 6) == 0) {
+    loadGIF(data, decoded);
+    dib = true;  // the GIF reader delivers its picture as a bitmap
+  } else if (plat::isPngSignature(data)) {
+    plat::loadPng(data, decoded);
+  } else {
+    plat::loadJpeg(data, decoded);
+  }
+  if (decoded.pixels.empty()) return;
+  adopt(std::move(decoded.pixels), decoded.width, decoded.height, decoded.alpha);
+  if (dib) makeDIB();
+}
+
+void Image::adopt(std::vector<uint32_t>&& pixels, int width, int height, bool transparency) {
+  m_pixels = std::move(pixels);
+  m_nWidth = width;
+  m_nHeight = height;
+  m_bTransparency = transparency;
+}
+
+void Image::unload() {
+  m_bTransparency = false;
+  m_bDib = false;
+  std::vector<uint32_t>().swap(m_pixels);
+}
+
+void Image::ensureLoaded() {
+  if (!isLoaded() && m_name.length() > 0) load(m_name);
+}
+
+void Image::setTransparency(bool transparency) {
+  if (isLoaded()) m_bTransparency = transparency;
+}
+
+void Image::makeDIB() {
+  if (isLoaded()) m_bDib = true;
+}
+
+void Image::clearRect(int x, int y, int width, int height) {
+  if (!isLoaded()) return;
+  const int left = std::max(x, 0);
+  const int top = std::max(y, 0);
+  const int right = std::min<int64_t>(int64_t{x} + width, m_nWidth);
+  const int bottom = std::min<int64_t>(int64_t{y} + height, m_nHeight);
+  if (right <= left) return;
+  for (int row = top; row < bottom; ++row) {
+    std::fill_n(m_pixels.data() + static_cast<size_t>(row) * m_nWidth + left, right - left, 0u);
+  }
+}
+
+}  // namespace lang

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Object.h"
+#include "base/String.h"
+
+namespace lang {
+
+// The one pixel container: 32-bit 0xAARRGGBB pixels (bytes blue, green, red,
+// alpha in memory), top-down rows of width * 4 bytes without a gap, not
+// premultiplied. Loaded from GIF, PNG or JPEG bytes (the reader is chosen by the
+// first bytes), from a file or from the resource library ("+name"), or made
+// blank. The pixels live in one heap buffer for the image's whole loaded life;
+// "making the DIB section" wraps that buffer as a bitmap that device contexts can
+// select, so pixel pointers stay valid across it.
+class Image : public Object {
+ public:
+  Image(const unsigned char* bytes, int size);
+  explicit Image(const String& name);
+  // A blank image; clear 1 sets every pixel to 0 (transparent black). Sizes that
+  // are not positive or exceed the readers' limits give an empty image of size 0.
+  Image(int width, int height, int clear, bool dib);
+  ~Image() override;
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  static const char* className() { return "Image"; }
+  bool instanceOf(const char* className) const override;
+
+  // Keeps the name and reads it: "+name" from the resource library, anything else
+  // as a file path (a missing file leaves the image empty).
+  void load(const String& name);
+  // Decodes GIF, PNG or JPEG bytes; data no reader accepts leave the image empty.
+  void loadFromMemory(const unsigned char* bytes, int size);
+  // Frees the pixels (and the bitmap); size and name stay for ensureLoaded.
+  void unload();
+  void ensureLoaded();
+
+  bool isLoaded() const { return !m_pixels.empty(); }
+  bool hasBitmap() const { return m_bDib; }
+  uint32_t* getPixels() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+  const uint32_t* getPixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+  int getWidth() const { return m_nWidth; }
+  int getHeight() const { return m_nHeight; }
+  int getStride() const { return m_nWidth * 4; }
+  const String& getName() const { return m_name; }
+
+  bool hasTransparency() const { return m_bTransparency; }
+  void setTransparency(bool transparency);  // kept only while pixels exist
+
+  // Marks the pixels as the bitmap device contexts select (once; a no-op without pixels).
+  void makeDIB();
+
+  // Zeroes the rectangle, cut to the image on every side.
+  void clearRect(int x, int y, int width, int height);
+
+  // Largest file or resource the loader reads into memory.
+  static constexpr int kMaxEncodedBytes = 64 << 20;
+
+ private:
+  void adopt(std::vector<uint32_t>&& pixels, int width, int height, bool transparency);
+
+  bool m_bDib = false;
+  std::vector<uint32_t> m_pixels;
+  int m_nHeight = 0;
+  int m_nWidth = 0;
+  bool m_bTransparency = false;
+  String m_name;
+};
+
+}  // namespace lang
