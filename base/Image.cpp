@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Assert.h"
+#include "base/ByteArrayInputStream.h"
 #include "base/Exception.h"
 #include "base/FileInputStream.h"
 #include "base/Files.h"
@@ -36,9 +37,12 @@ void Image::load(const String& name) {
   if (!name.equals(m_name)) m_name = name;
   Ref<InputStream> stream;
   try {
-    if (name.startsWith("+")) return;
-    if (!fileExists(name.c_str())) return;
-    stream = make<FileInputStream>(name);
+    if (name.startsWith("+")) {
+      stream = make<ByteArrayInputStream>(name);
+    } else {
+      if (!fileExists(name.c_str())) return;
+      stream = make<FileInputStream>(name);
+    }
   } catch (Exception* e) {
     caught(e);  // unreadable: the image stays empty
     return;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Ref.h"
+#include "base/ResourceLibrary.h"
+#include "platform/ResourceLibraryWriter.h"
 #include "platform/Debug.h"
 #include "support/ImageFixtures.h"
 
@@ -89,6 +91,27 @@ TEST(Image, UnloadKeepsSizeAndNameForReloading) {
   memory->unload();
   memory->ensureLoaded();
   EXPECT_FALSE(memory->isLoaded()) << "an image made in memory has no name to reload";
+}
+
+TEST(Image, ResourcesLoadByAssetName) {
+  fixtures::TempDir dir("image");
+  plat::ResourceLibraryWriter writer;
+  writer.addFile("ICARDS", makeFile(dir, "c.gif", "-size 7x3 xc:red "));
+  writer.addFile("IBROKEN", {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3});
+  const std::string library = dir.file("test.dll");
+  fixtures::writeFile(library, writer.build());
+  lang::setResourceLibraryName(String(library.c_str()));
+
+  Ref<Image> img = make<Image>(String("+icards"));
+  EXPECT_TRUE(img->isLoaded());
+  EXPECT_EQ(img->getWidth(), 7);
+  EXPECT_EQ(img->getPixels()[0], 0xFFFF0000u);
+  img->unload();
+  img->ensureLoaded();
+  EXPECT_TRUE(img->isLoaded()) << "reloaded by its name";
+  EXPECT_FALSE(make<Image>(String("+ibroken"))->isLoaded());
+  EXPECT_FALSE(make<Image>(String("+imissing"))->isLoaded());
+  lang::setResourceLibraryName(String());
 }
 
 TEST(Image, MissingFileLeavesItEmpty) {
