@@ -153,6 +153,9 @@ struct SettingsDatabase::Impl {
     // SQLITE_ROW, SQLITE_DONE, or an error (which also dooms an open transaction).
     int step() {
       if (!stmt_) return SQLITE_MISUSE;
+      // After a failure SQLite may have rolled the transaction back already; anything run
+      // now would commit on its own.
+      if (impl_.depth > 0 && impl_.doomed) return SQLITE_ABORT;
       const int rc = sqlite3_step(stmt_);
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_.failed();
       return rc;
@@ -472,6 +475,26 @@ bool SettingsDatabase::transaction(const std::function<bool()>& body) {
   if (commit && d.exec("COMMIT") == SQLITE_OK) return true;
   if (!sqlite3_get_autocommit(d.db)) d.exec("ROLLBACK");
   return false;
+}
+
+bool SettingsDatabase::setPageLimitForTests(int pages) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return false;
+  const std::string sql = "PRAGMA max_page_count = " + std::to_string(pages);
+  return impl_->exec(sql.c_str()) == SQLITE_OK;
+}
+
+int SettingsDatabase::pageCountForTests() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return 0;
+  sqlite3_stmt* stmt = nullptr;
+  int pages = 0;
+  if (sqlite3_prepare_v2(impl_->db, "PRAGMA page_count", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    pages = sqlite3_column_int(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  return pages;
 }
 
 void SettingsDatabase::setChangeHookForTests(std::function<void()> hook) {

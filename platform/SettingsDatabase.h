@@ -46,6 +46,9 @@ class SettingsDatabase final : public SettingsStore {
   // Called after every change made inside a transaction, before it commits: lets a test
   // stop the process in the middle of one.
   void setChangeHookForTests(std::function<void()> hook);
+  // Caps the database at a number of pages, as a full disk does, and tells its size now.
+  bool setPageLimitForTests(int pages);
+  int pageCountForTests();
 
  private:
   struct Impl;

@@ -239,6 +239,33 @@ TEST(SettingsDatabase, ChangeWaitsForAnotherConnectionsTransaction) {
   EXPECT_EQ(readText(a, "X"), "from b");
 }
 
+TEST(SettingsDatabase, FullDiskLosesTheWriteAndKeepsTheRest) {
+  TempFolder dir;
+  plat::SettingsDatabase db;
+  ASSERT_TRUE(db.openFile(dir / "s.sqlite"));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(writeText(db, "N" + std::to_string(i), "old"));
+  ASSERT_TRUE(db.setPageLimitForTests(db.pageCountForTests() + 2));
+  const std::string big(3000, 'x');
+  int written = 0;
+  const bool committed = db.transaction([&] {
+    for (int i = 0; i < 10; ++i) {
+      writeText(db, "N" + std::to_string(i), "new");
+      if (writeText(db, "BIG" + std::to_string(i), big)) ++written;
+    }
+    return true;
+  });
+  EXPECT_FALSE(committed);
+  EXPECT_LT(written, 10) << "the limit was never reached";
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(readText(db, "N" + std::to_string(i)), "old") << i;
+    EXPECT_EQ(readText(db, "BIG" + std::to_string(i)), "<none>") << i;
+  }
+  EXPECT_FALSE(writeText(db, "BIG", std::string(20000, 'y'))) << "a single write is lost too";
+  EXPECT_TRUE(writeText(db, "N0", "small")) << "what fits still goes";
+  ASSERT_TRUE(db.setPageLimitForTests(1 << 20));
+  EXPECT_TRUE(writeText(db, "BIG", big));
+}
+
 // A process killed in the middle of a transaction leaves the database as it was before.
 TEST(SettingsDatabase, KilledTransactionLeavesTheOldValues) {
   TempFolder dir;
