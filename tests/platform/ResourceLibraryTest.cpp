@@ -33,7 +33,7 @@ std::vector<uint8_t> sampleLibrary() {
 uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-[[maybe_unused]] void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 // File offset of the resource section (the writer's single section).
@@ -82,6 +82,36 @@ TEST(ResourceLibrary, ReadsFilesAndStringsBack) {
     EXPECT_EQ(lib->loadString(c.id, out), c.text != nullptr) << c.id;
     EXPECT_EQ(out, c.text ? c.text : "") << c.id;
   }
+}
+
+// The same library with a PE32+ (64-bit) optional header: other field widths, the
+// directories 16 bytes further on, the section table behind 240 bytes.
+std::vector<uint8_t> asPe32Plus(const std::vector<uint8_t>& pe32) {
+  std::vector<uint8_t> out = pe32;
+  const size_t pe = u32At(pe32, 0x3C), optional = pe + 24;
+  std::fill(out.begin() + static_cast<long>(optional), out.begin() + 0x200, 0);
+  out[pe + 4] = 0x64;  // x86-64
+  out[pe + 5] = 0x86;
+  out[pe + 20] = 240;
+  out[pe + 21] = 0;
+  out[optional] = 0x0B;
+  out[optional + 1] = 0x02;
+  put32(out, optional + 108, 16);
+  const size_t directories32 = optional + 96;
+  for (size_t i = 0; i < 16 * 8; ++i) out[optional + 112 + i] = pe32[directories32 + i];
+  for (size_t i = 0; i < 40; ++i) out[optional + 240 + i] = pe32[optional + 224 + i];
+  return out;
+}
+
+TEST(ResourceLibrary, ReadsPe32PlusToo) {
+  const std::vector<uint8_t> image = asPe32Plus(sampleLibrary());
+  auto lib = ResourceLibrary::fromBytes(image);
+  ASSERT_TRUE(lib);
+  EXPECT_EQ(textOf(lib->findFile("menudat")), "2 +ibg +ilogo 0 0 0");
+  std::string s;
+  EXPECT_TRUE(lib->loadString(1002, s));
+  EXPECT_EQ(s, "Quillbrook Solitaire");
+  for (size_t n = 0; n < image.size(); n += 7) readEverything(std::vector<uint8_t>(image.begin(), image.begin() + static_cast<long>(n)));
 }
 
 TEST(ResourceLibrary, StringsBecomeWindows1252AndAreCut) {
