@@ -164,7 +164,8 @@ struct ResourceWalker {
   // The name of an entry as text ("#<id>" for ids); false when its string is out of range.
   bool nameText(uint32_t field, std::string& out) const {
     if (!(field & kHighBit)) {
-      out = "#" + std::to_string(field & 0xFFFF);
+      out.assign(1, '#');
+      out += std::to_string(field & 0xFFFF);
       return true;
     }
     const uint32_t offset = field & ~kHighBit;

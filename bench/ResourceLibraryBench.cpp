@@ -1,0 +1,37 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ResourceLibrary.h"
+#include "platform/ResourceLibraryWriter.h"
+
+namespace {
+
+// A library the size of the shipped one: a few hundred named files and the strings.
+std::vector<uint8_t> libraryOf(int files) {
+  plat::ResourceLibraryWriter w;
+  for (int i = 0; i < files; ++i) w.addFile("iasset" + std::to_string(i), std::vector<uint8_t>(64, 7));
+  for (unsigned id = 1001; id <= 1004; ++id) w.addString(id, u"Quillbrook Solitaire");
+  return w.build();
+}
+
+// Every image and sound of a screen is found by name while the screen loads.
+void BM_FindFileByName(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  const std::vector<uint8_t> image = libraryOf(files);
+  auto lib = plat::ResourceLibrary::fromBytes(image);
+  const std::string last = "IASSET" + std::to_string(files - 1);
+  for (auto _ : state) benchmark::DoNotOptimize(lib->findFile(last).data());
+}
+BENCHMARK(BM_FindFileByName)->Arg(32)->Arg(256);
+
+void BM_LoadString(benchmark::State& state) {
+  const std::vector<uint8_t> image = libraryOf(256);
+  auto lib = plat::ResourceLibrary::fromBytes(image);
+  std::string text;
+  for (auto _ : state) benchmark::DoNotOptimize(lib->loadString(1004, text));
+}
+BENCHMARK(BM_LoadString);
+
+}  // namespace
