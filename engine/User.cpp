@@ -84,7 +84,8 @@ ScoreEntry* entryOf(Vector* list, int i) { return static_cast<ScoreEntry*>(list-
 
 User::User() : User(std::make_shared<plat::SettingsDatabase>()) {}
 
-User::User(std::shared_ptr<plat::SettingsStore> store) : m_store(std::move(store)), m_scores(make<Hashtable>()) {}
+User::User(std::shared_ptr<plat::SettingsStore> store)
+    : m_store(std::move(store)), m_scores(make<Hashtable>()) {}
 
 User::~User() {
   if (m_credits != 0) setInt(kCredits, m_credits);
@@ -96,7 +97,9 @@ Ref<User> User::createInMemory(const String& product) {
   return user;
 }
 
-bool User::instanceOf(const char* name) const { return classNameIs(name, className()) || Object::instanceOf(name); }
+bool User::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || Object::instanceOf(name);
+}
 
 bool User::isOpen() const { return m_store->isOpen(); }
 
@@ -121,7 +124,8 @@ std::optional<std::string> User::openSubKey(const String& key, std::string& valu
   valueName = k.substr(slash + 1);
   const std::string path(k.substr(0, slash));
   // "\X" names X in the product key itself; an empty part inside a path names no key.
-  if (!path.empty() && (path.front() == '\\' || path.back() == '\\' || path.find("\\\\") != std::string::npos)) {
+  if (!path.empty() &&
+      (path.front() == '\\' || path.back() == '\\' || path.find("\\\\") != std::string::npos)) {
     return std::nullopt;
   }
   if (!m_store->createKey(path)) return std::nullopt;
@@ -138,7 +142,8 @@ int User::getInt(const String& key, int defaultValue) {
 
 void User::setInt(const String& key, int value) {
   std::string name;
-  if (auto path = openSubKey(key, name)) m_store->writeValue(*path, name, plat::kValueInteger, encodeInt(value));
+  if (auto path = openSubKey(key, name))
+    m_store->writeValue(*path, name, plat::kValueInteger, encodeInt(value));
 }
 
 String User::getString(const String& key, const String& defaultValue) {
@@ -151,7 +156,8 @@ String User::getString(const String& key, const String& defaultValue) {
 
 void User::setString(const String& key, const String& value) {
   std::string name;
-  if (auto path = openSubKey(key, name)) m_store->writeValue(*path, name, plat::kValueString, encodeString(value));
+  if (auto path = openSubKey(key, name))
+    m_store->writeValue(*path, name, plat::kValueString, encodeString(value));
 }
 
 void User::remove(const String& key) {

@@ -68,7 +68,7 @@ bool makePrivateFolder(const std::string& path) {
     if (!level.empty() && mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
     if (pos == std::string::npos) break;
   }
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   if (st.st_uid == geteuid() && (st.st_mode & 077) != 0) chmod(path.c_str(), 0700);
   return true;

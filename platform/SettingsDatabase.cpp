@@ -35,7 +35,8 @@ PRAGMA user_version = 1;
 )sql";
 
 constexpr const char* kKeyExists = "SELECT 1 FROM registry_key WHERE path = ?1";
-constexpr const char* kInsertKey = "INSERT OR IGNORE INTO registry_key(path, parent, name) VALUES(?1, ?2, ?3)";
+constexpr const char* kInsertKey =
+    "INSERT OR IGNORE INTO registry_key(path, parent, name) VALUES(?1, ?2, ?3)";
 constexpr const char* kHasChildren = "SELECT 1 FROM registry_key WHERE parent = ?1 LIMIT 1";
 constexpr const char* kChildren = "SELECT name FROM registry_key WHERE parent = ?1 ORDER BY name";
 constexpr const char* kDeleteKey = "DELETE FROM registry_key WHERE path = ?1";
@@ -47,8 +48,8 @@ constexpr const char* kWriteValue =
 constexpr const char* kDeleteValue = "DELETE FROM registry_value WHERE path = ?1 AND name = ?2";
 constexpr const char* kValues = "SELECT name, type, data FROM registry_value WHERE path = ?1";
 
-constexpr const char* kStatements[] = {kKeyExists, kInsertKey,  kHasChildren, kChildren,    kDeleteKey,
-                                       kDeleteKeyValues, kReadValue, kWriteValue, kDeleteValue, kValues};
+constexpr const char* kStatements[] = {kKeyExists,       kInsertKey, kHasChildren, kChildren,    kDeleteKey,
+                                       kDeleteKeyValues, kReadValue, kWriteValue,  kDeleteValue, kValues};
 
 bool isDamage(int rc) {
   rc &= 0xff;
@@ -66,7 +67,7 @@ std::string_view leafOf(std::string_view path) {
 }
 
 bool exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0;
 }
 
@@ -74,7 +75,7 @@ bool exists(const std::string& path) {
 bool createPrivateFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
-  struct stat st{};
+  struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (ok && st.st_uid == geteuid() && (st.st_mode & 077) != 0) ok = fchmod(fd, 0600) == 0;
   ::close(fd);
@@ -133,7 +134,9 @@ struct SettingsDatabase::Impl {
     explicit operator bool() const { return stmt_ != nullptr; }
 
     Query& text(int index, std::string_view s) {
-      if (stmt_) sqlite3_bind_text(stmt_, index, s.data() ? s.data() : "", static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      if (stmt_)
+        sqlite3_bind_text(stmt_, index, s.data() ? s.data() : "", static_cast<int>(s.size()),
+                          SQLITE_TRANSIENT);
       return *this;
     }
     Query& integer(int index, int64_t v) {

@@ -1,10 +1,9 @@
-#include "engine/User.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>
 
+#include "engine/User.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/SettingsDatabase.h"
 #include "support/TempFolder.h"
@@ -127,7 +126,8 @@ TEST_P(UserTest, PlainValuesKeepTheirTypes) {
   EXPECT_EQ(user->getInt("MISSING", 7), 7);
   EXPECT_STREQ(user->getString("MRUHSNAME", "x").c_str(), "Ann");
   EXPECT_STREQ(user->getString("MISSING", "x").c_str(), "x");
-  EXPECT_STREQ(user->getString("SPIDER", "x").c_str(), "\x01") << "the type is ignored: text to the first zero";
+  EXPECT_STREQ(user->getString("SPIDER", "x").c_str(), "\x01")
+      << "the type is ignored: text to the first zero";
 
   lang::ByteArray out;
   ASSERT_TRUE(user->getBytes("SPIDER", out));

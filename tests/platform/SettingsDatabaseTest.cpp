@@ -1,5 +1,3 @@
-#include "platform/SettingsDatabase.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "platform/ConfigFolder.h"
+#include "platform/SettingsDatabase.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -31,7 +30,7 @@ bool writeText(plat::SettingsStore& store, std::string_view name, std::string_vi
 }
 
 unsigned modeOf(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0xFFFF;
 }
 
@@ -127,7 +126,8 @@ TEST(SettingsDatabase, ValuesSurviveReopening) {
     plat::SettingsDatabase db;
     ASSERT_TRUE(db.openFile(dir / "s.sqlite"));
     ASSERT_TRUE(db.createKey("Games\\Spider"));
-    ASSERT_TRUE(db.writeValue("Games\\Spider", "W", plat::kValueInteger, bytes(std::string("\x07\0\0\0", 4))));
+    ASSERT_TRUE(
+        db.writeValue("Games\\Spider", "W", plat::kValueInteger, bytes(std::string("\x07\0\0\0", 4))));
     ASSERT_TRUE(writeText(db, "NAME", "Ann"));
   }
   plat::SettingsDatabase again;

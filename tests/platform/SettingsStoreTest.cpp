@@ -1,5 +1,3 @@
-#include "platform/SettingsStore.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "platform/MemorySettingsStore.h"
 #include "platform/SettingsDatabase.h"
+#include "platform/SettingsStore.h"
 #include "support/TempFolder.h"
 
 // The rules both stores keep: the game's tests run on the one in memory, the game on disk.
