@@ -185,6 +185,32 @@ TEST(SettingsDatabase, DamagedFileIsMovedAsideAndAFreshOneStarted) {
   }
 }
 
+// A byte scribbled anywhere in the file: the store opens (with the data, or fresh after
+// moving the file aside) and reads and writes without failing hard.
+TEST(SettingsDatabase, ScribbledByteAnywhereIsSurvived) {
+  TempFolder dir;
+  const std::string original = dir / "original.sqlite";
+  makeDatabase(original);
+  const std::string pristine = fileBytes(original);
+  ASSERT_GT(pristine.size(), 8192u);
+  for (size_t at = 0; at < pristine.size(); at += 2999) {
+    TempFolder run;
+    const std::string path = run / "settings.sqlite";
+    std::string damaged = pristine;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+    writeFile(path, damaged);
+    testing::internal::CaptureStderr();
+    plat::SettingsDatabase db;
+    const bool opened = db.openFile(path);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(opened) << "byte " << at;
+    db.values("");
+    readText(db, "KEY7");
+    EXPECT_TRUE(writeText(db, "NEW", "value") || !filesStartingWith(run.path(), "settings.sqlite.damaged").empty())
+        << "byte " << at;
+  }
+}
+
 TEST(SettingsDatabase, SecondDamageGetsItsOwnName) {
   TempFolder dir;
   const std::string path = dir / "settings.sqlite";
