@@ -220,6 +220,10 @@ void setVolume(Voice v, int volume) {
 
 int volume(Voice v) { return live(v) ? g_voiceVolume[v.channel] : -1; }
 
+int channelVolume(int channel) {
+  return g_ready && channel >= 0 && channel < g_channels ? g_voiceVolume[channel] : -1;
+}
+
 void centre(Voice v) {
   if (live(v)) Mix_SetPanning(v.channel, 255, 255);
 }

@@ -55,6 +55,7 @@ void stop(Voice voice);
 void setLooping(Voice voice);
 void setVolume(Voice voice, int volume);  // 0-255
 int volume(Voice voice);                  // 0-255, -1 for a stale voice
+int channelVolume(int channel);           // of the channel's latest playback; -1 outside
 void centre(Voice voice);                 // no panning
 
 // File music (WAV, Ogg Vorbis, MP3) or a tracker module. The music slot plays one

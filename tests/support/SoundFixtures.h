@@ -1,5 +1,6 @@
 #pragma once
 // Sounds made in memory for the sound tests: a mono 16-bit PCM WAV tone.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -53,5 +54,42 @@ inline bool eventually(const std::function<bool()>& done, int timeoutMs = 5000) 
 }
 
 inline void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace fixtures
+
+namespace fixtures {
+
+// A four-channel ProTracker module of one short pattern: one square-wave sample
+// struck on the first row, the pattern broken off after `rows` rows.
+inline std::vector<uint8_t> trackerModule(int rows = 4) {
+  std::vector<uint8_t> out(20, 0);
+  const char* title = "test tune";
+  std::copy(title, title + 9, out.begin());
+  const int sampleBytes = 2000;
+  for (int s = 0; s < 31; ++s) {
+    std::vector<uint8_t> header(30, 0);
+    if (s == 0) {
+      header[22] = static_cast<uint8_t>((sampleBytes / 2) >> 8);
+      header[23] = static_cast<uint8_t>((sampleBytes / 2) & 255);
+      header[25] = 64;  // volume
+    }
+    header[29] = 1;  // repeat length 1 word: no loop
+    out.insert(out.end(), header.begin(), header.end());
+  }
+  out.push_back(1);    // song length
+  out.push_back(127);  // restart
+  std::vector<uint8_t> order(128, 0);
+  out.insert(out.end(), order.begin(), order.end());
+  out.insert(out.end(), {'M', '.', 'K', '.'});
+  std::vector<uint8_t> pattern(64 * 4 * 4, 0);
+  pattern[0] = 0x01;  // sample 1 (high bits 0), period 428 (C-2)
+  pattern[1] = 0xAC;
+  pattern[2] = 0x10;
+  const int breakRow = std::max(0, rows - 1);
+  pattern[breakRow * 16 + 2] |= 0x0D;  // pattern break on channel 0
+  out.insert(out.end(), pattern.begin(), pattern.end());
+  for (int i = 0; i < sampleBytes; ++i) out.push_back(static_cast<uint8_t>((i / 25) % 2 ? 0x40 : 0xC0));
+  return out;
+}
 
 }  // namespace fixtures
