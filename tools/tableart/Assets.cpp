@@ -1,6 +1,7 @@
 #include "tools/tableart/Assets.h"
 
 #include "tools/tableart/Cards.h"
+#include "tools/tableart/MenuArt.h"
 #include "tools/tableart/Style.h"
 #include "tools/tableart/Table.h"
 #include "tools/tableart/Widgets.h"
@@ -46,6 +47,52 @@ const std::vector<Asset>& tableAssets() {
        makeDeckDeal},
       {"ideckstack", "ideckstack.png", Format::Png, 1, 5,
        "deck picture, third part: the stack, one row per scheme", makeDeckStack},
+      {"imainbg", "imainbg.png", Format::Png, 1, 1, "main menu background with the preview window",
+       makeMenuBackground},
+      {"imainglow", "imainglow.png", Format::Png, 1, 1, "main menu: glow behind the hovered game button",
+       makePreviewGlow},
+      {"imgame0", "imgame0.png", Format::Png, 1, 3, "main menu: Spider button; normal, hover, disabled",
+       [] { return makeGameButton(0); }},
+      {"imgame1", "imgame1.png", Format::Png, 1, 3, "main menu: Lucky button; normal, hover, disabled",
+       [] { return makeGameButton(1); }},
+      {"imgame2", "imgame2.png", Format::Png, 1, 3, "main menu: Circle button; normal, hover, disabled",
+       [] { return makeGameButton(2); }},
+      {"imgame3", "imgame3.png", Format::Png, 1, 3, "main menu: Blitz button; normal, hover, disabled",
+       [] { return makeGameButton(3); }},
+      {"imgame4", "imgame4.png", Format::Png, 1, 3, "main menu: Propeller button; normal, hover, disabled",
+       [] { return makeGameButton(4); }},
+      {"imgame5", "imgame5.png", Format::Png, 1, 3, "main menu: Monte button; normal, hover, disabled",
+       [] { return makeGameButton(5); }},
+      {"imgame6", "imgame6.png", Format::Png, 1, 3, "main menu: Accordion button; normal, hover, disabled",
+       [] { return makeGameButton(6); }},
+      {"imgame7", "imgame7.png", Format::Png, 1, 3, "main menu: Canfield button; normal, hover, disabled",
+       [] { return makeGameButton(7); }},
+      {"imgame8", "imgame8.png", Format::Png, 1, 3, "main menu: Russian button; normal, hover, disabled",
+       [] { return makeGameButton(8); }},
+      {"imgame9", "imgame9.png", Format::Png, 1, 3, "main menu: Cross button; normal, hover, disabled",
+       [] { return makeGameButton(9); }},
+      {"imexit", "imexit.png", Format::Png, 1, 3, "main menu: exit button; normal, hover, disabled",
+       makeExitButton},
+      {"imlink", "imlink.png", Format::Png, 1, 3, "main menu: link button; normal, hover, disabled",
+       makeLinkButton},
+      {"imnotice", "imnotice.png", Format::Png, 1, 1, "main menu: notice shown after a choice", makeNotice},
+      {"imenu", "imenu.png", Format::Png, 1, 1, "menu popup panel", makePopupPanel},
+      {"imuteck", "imuteck.png", Format::Png, 1, 1, "menu popup: check mark beside Sound Off",
+       makePopupCheck},
+      {"ibmute", "ibmute.png", Format::Png, 1, 2, "popup entry 0: Sound Off; normal, hover",
+       [] { return makePopupEntry("Sound Off"); }},
+      {"ibreplay", "ibreplay.png", Format::Png, 1, 2, "popup entry 1: Replay; normal, hover",
+       [] { return makePopupEntry("Replay"); }},
+      {"ibhighscores", "ibhighscores.png", Format::Png, 1, 2, "popup entry 2: High Scores; normal, hover",
+       [] { return makePopupEntry("High Scores"); }},
+      {"ibinstruct", "ibinstruct.png", Format::Png, 1, 2, "popup entry 3: Instructions; normal, hover",
+       [] { return makePopupEntry("Instructions"); }},
+      {"ibsettings", "ibsettings.png", Format::Png, 1, 2, "popup entry 4: Options; normal, hover",
+       [] { return makePopupEntry("Options"); }},
+      {"ibmainmenu", "ibmainmenu.png", Format::Png, 1, 2, "popup entry 5: Main Menu; normal, hover",
+       [] { return makePopupEntry("Main Menu"); }},
+      {"ibexit", "ibexit.png", Format::Png, 1, 2, "popup entry 6: Exit; normal, hover",
+       [] { return makePopupEntry("Exit"); }},
   };
   return kAssets;
 }

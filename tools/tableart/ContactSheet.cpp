@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "tools/artkit/Font.h"
+#include "tools/tableart/Assets.h"
 #include "tools/tableart/Cards.h"
+#include "tools/tableart/MenuArt.h"
 #include "tools/tableart/Style.h"
 #include "tools/tableart/Table.h"
 #include "tools/tableart/Widgets.h"
@@ -61,9 +63,10 @@ void mockTable(artkit::Canvas& sheet, const AssetImages& im, int scheme, double 
   const int nameRow = 0;
   table.drawCell(img(im, "inames"), kNameW, kNameH, 0, nameRow, (640 - kNameW) / 2, 440 - kNameH);
   // Bar: menu and undo at the left, score in the middle, deal at the right.
-  table.drawCell(img(im, "ibmenu"), 84, 26, 0, scheme == 1 ? 1 : 0, 14, 446);
-  table.drawCell(img(im, "ibundo"), 84, 26, 0, scheme == 3 ? 1 : 0, 104, 446);
-  table.drawCell(img(im, "ibdeal"), 100, 26, 0, scheme % 4, 526, 446);
+  const bool popup = scheme == 0 || scheme == 4;
+  table.drawCell(img(im, "ibdeal"), 100, 26, 0, scheme % 4, 14, 446);
+  table.drawCell(img(im, "ibundo"), 84, 26, 0, scheme == 3 ? 1 : 0, 122, 446);
+  table.drawCell(img(im, "ibmenu"), 84, 26, 0, popup ? 1 : 0, 542, 446);
   const char* score = "12,345";
   double sx = 320 - 6 * kDigitW / 2.0 + 3;
   for (const char* p = score; *p; ++p) {
@@ -87,15 +90,19 @@ void mockTable(artkit::Canvas& sheet, const AssetImages& im, int scheme, double 
     table.drawCell(img(im, "ibyesno"), 76, 26, 0, 2, bx + kNoX, by + kNoY);
   }
   if (lost) table.draw(img(im, "igameover"), (640 - kGameOverW) / 2, 190);
+  if (popup) {
+    const double mx = 499, my = 250;
+    table.draw(img(im, "imenu"), mx, my);
+    const char* entries[7] = {"ibmute",     "ibreplay",   "ibhighscores", "ibinstruct",
+                              "ibsettings", "ibmainmenu", "ibexit"};
+    for (int j = 0; j < 7; ++j)
+      table.drawCell(img(im, entries[j]), kEntryW, kEntryH, 0, j == 3 ? 1 : 0, mx + 15, my + 19 + 24 * j);
+    if (scheme == 4) table.draw(img(im, "imuteck"), mx + 91, my + 21);
+  }
   sheet.draw(table, ox, oy);
 }
 
 // Every picture, whole, on the scheme's felt, packed onto shelves.
-constexpr const char* kPanelOrder[] = {"icards",     "icardbacks",  "icardface", "inames",    "ideckstack",
-                                       "iconfirm",   "ideckcase",   "ideckdeal", "igameover", "ibdeal",
-                                       "ibyesno",    "ibmenu",      "ibundo",    "idigits",   "ismcards",
-                                       "ismcardbks", "ismcardface", "iminicards"};
-
 struct Placed {
   const artkit::Canvas* image;
   double x, y;
@@ -104,8 +111,10 @@ struct Placed {
 std::vector<Placed> packPanel(const AssetImages& im, int& height) {
   std::vector<Placed> out;
   double x = 8, y = 8, shelf = 0;
-  for (const char* name : kPanelOrder) {
-    const artkit::Canvas& c = img(im, name);
+  for (const Asset& a : tableAssets()) {
+    // The two backgrounds are seen whole in the mock screens.
+    if (std::string(a.name) == "ibg" || std::string(a.name) == "imainbg") continue;
+    const artkit::Canvas& c = img(im, a.name);
     if (x + c.width() > kPanelW - 8) {
       x = 8;
       y += shelf + 8;
@@ -151,17 +160,51 @@ void lighten(artkit::Canvas& c) {
   c.endPixels();
 }
 
+// The main menu with Spider's button under the pointer and its preview.
+void mockMenu(artkit::Canvas& sheet, const AssetImages& im, double ox, double oy) {
+  artkit::Canvas menu(640, 480);
+  menu.draw(img(im, "imainbg"), 0, 0);
+  const int hovered = 0;
+  for (int g = 0; g < 10; ++g) {
+    const double x = g < 5 ? kMenuLeftX : kMenuRightX, y = kMenuTopY + kMenuStepY * (g % 5);
+    if (g == hovered) menu.draw(img(im, "imainglow"), x - kGlowPad, y - kGlowPad);
+    menu.drawCell(img(im, "imgame" + std::to_string(g)), kGameButtonW, kGameButtonH, 0, g == hovered ? 1 : 0,
+                  x, y);
+  }
+  menu.drawCell(img(im, "imlink"), 184, 32, 0, 0, 24, 436);
+  menu.drawCell(img(im, "imexit"), 104, 32, 0, 0, 512, 436);
+  // Spider's opening in miniature: ten columns of backs with a face on each.
+  const artkit::Canvas& mini = img(im, "iminicards");
+  for (int col = 0; col < 10; ++col) {
+    const int downs = col < 4 ? 5 : 4;
+    for (int i = 0; i <= downs; ++i) {
+      const double cx = 20 + 12 * col + 5 + 239 - kPreviewX, cy = 10 + 18 + 3 * i + 10 + 210 - kPreviewY;
+      const int c = i == downs ? 1 + (col * 5) % 52 : 0;
+      menu.drawCell(mini, kSmallW, kSmallH, c == 0 ? 0 : (c - 1) % 13 + 1, c == 0 ? 1 : (c - 1) / 13,
+                    kPreviewX + cx - kSmallW / 2.0, kPreviewY + cy - kSmallH / 2.0);
+    }
+  }
+  cairo_t* cr = menu.cr();
+  artkit::useFont(cr, artkit::labelFont(), 12);
+  artkit::textPath(cr, "Won: 3     Lost: 5", 238, 362);  // text sprites at (238, 350) and (238, 368)
+  artkit::textPath(cr, "Difficulty: Very Hard", 238, 380);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+  sheet.draw(menu, ox, oy);
+}
+
 std::unique_ptr<artkit::Canvas> makeContactSheet(const AssetImages& images) {
   int panelH = 0;
   packPanel(images, panelH);
   const int rowH = std::max(480, panelH);
-  auto sheet = std::make_unique<artkit::Canvas>(640 + kPanelW, kSchemes * rowH);
+  auto sheet = std::make_unique<artkit::Canvas>(640 + kPanelW, kSchemes * rowH + 480);
   cairo_set_source_rgb(sheet->cr(), 0.1, 0.1, 0.1);
   cairo_paint(sheet->cr());
   for (int s = 0; s < kSchemes; ++s) {
     mockTable(*sheet, images, s, 0, s * rowH);
     assetPanel(*sheet, images, s, 640, s * rowH, rowH);
   }
+  mockMenu(*sheet, images, 0, kSchemes * rowH);
   return sheet;
 }
 
