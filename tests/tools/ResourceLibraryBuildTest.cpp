@@ -3,13 +3,15 @@
 // the formats the screens fill in.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "platform/ResourceLibrary.h"
 #include "tools/manifest/Manifest.h"
@@ -110,6 +112,24 @@ TEST(ResourceLibraryBuild, HoldsEveryManifestEntry) {
     std::string text;
     EXPECT_TRUE(lib->loadString(entry.id, text)) << entry.id;
   }
+}
+
+TEST(ResourceLibraryBuild, BareNameIsFoundBesideTheProgram) {
+  // Tests run in their own build folder; the library lies beside the executables.
+  std::string error;
+  auto lib = plat::ResourceLibrary::load("tovrin.dll", &error);
+  ASSERT_TRUE(lib) << error;
+  EXPECT_EQ(lib.get(), library().get()) << "the same file shares one mapping";
+}
+
+TEST(ResourceLibraryBuild, WritingAgainGivesTheSameBytes) {
+  const std::string again = ::testing::TempDir() + "/qb_tovrin_again_" + std::to_string(getpid()) + ".dll";
+  const std::string gen = (std::filesystem::path(QB_BIN_DIR).parent_path() / "gen").string();
+  const std::string command = std::string(QB_TOOL_BIN_DIR) + "/dllwriter '" + QB_ASSETS_DIR + "/manifest.txt' '" +
+                              QB_ASSETS_DIR + "' '" + gen + "' '" + again + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(tools::readWholeFile(again), tools::readWholeFile(kDll));
+  std::filesystem::remove(again);
 }
 
 // The printf conversions of a text, e.g. "dd" for "Won: %d Lost: %d"; "%%" is none.
