@@ -46,6 +46,8 @@ class SolitaireState : public lang::Object {
   virtual bool loadGame();
 
   void saveStats();
+  // The options dialog's statistics reset.
+  void resetStats() { m_wins = m_losses = 0; }
   void addScore(int n) { m_score += n; }
   void subtractScore(int n) { m_score -= n; }
   int getScore() const { return m_score; }

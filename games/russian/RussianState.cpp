@@ -120,6 +120,8 @@ bool RussianState::readOwnPart(saved::Reader& in, std::vector<CardPile>& piles) 
   for (int p = 0; p < kPiles; ++p) {
     const saved::Shape shape = isFoundation(p) ? saved::Shape::FaceUp : saved::Shape::Column;
     if (!saved::readTwoFacePile(in, piles[p], shape, isFoundation(p) ? 13 : 52, tally)) return false;
+    // Face-down cards never move: a column holds at most those it was dealt.
+    if (!isFoundation(p) && piles[p].firstFaceUp() > p - kFirstColumn) return false;
     if (!isFoundation(p)) continue;
     // Foundation p holds suit p from its Ace up.
     for (int i = 0; i < piles[p].count(); ++i) {

@@ -204,6 +204,10 @@ bool SpiderState::readOwnPart(saved::Reader& in, std::vector<CardPile>& piles) {
     if (!saved::readTwoFacePile(in, piles[p], shape, kCards, tally)) return false;
   }
   if (tally.total() != kCards || !isFoldedDeck(tally)) return false;
+  // Face-down cards never move: a column holds at most those it was dealt.
+  for (int col = kFirstColumn; col <= kLastColumn; ++col) {
+    if (piles[col].firstFaceUp() > (col <= 4 ? 5 : 4)) return false;
+  }
   // Rows of ten leave the stock; runs of 13 reach the sequence pile.
   if (piles[kStock].count() % kRow != 0 || piles[kSequence].count() % 13 != 0) return false;
   for (int i = 0; i < piles[kSequence].count(); i += 13) {

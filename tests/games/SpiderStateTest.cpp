@@ -241,6 +241,13 @@ TEST_F(SpiderTest, DamagedImages) {
          p.at(1).dealTopTo(p.at(2), 1, CardPile::Face::Down);
          p.at(3).dealTopTo(p.at(2), 1, CardPile::Face::Up);
        }},
+      {"more face-down cards than the column was dealt",
+       [](Spider& p) {
+         p.at(1).dealTopTo(p.at(3), 1, CardPile::Face::Up);
+         p.at(2).dealTopTo(p.at(1), 1, CardPile::Face::Down);
+         p.at(2).revealTop();
+         p.at(3).dealTopTo(p.at(1), 1, CardPile::Face::Up);
+       }},
       {"a lone card on the sequence pile", [](Spider& p) { p.at(1).dealTopTo(p.at(11), 1, CardPile::Face::Up); }},
   };
   for (const Case& k : kCases) {
