@@ -1,8 +1,7 @@
-#include "games/accordion/AccordianState.h"
-
 #include <gtest/gtest.h>
 
 #include "games/GameTestKit.h"
+#include "games/accordion/AccordianState.h"
 #include "shell/SolitaireDeck.h"
 
 namespace {
