@@ -1,0 +1,525 @@
+// The window system on SDL2. Only the main thread calls into SDL here (checked in debug builds);
+// other threads reach it through wake(), which only pushes an event.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+#include "platform/Presentation.h"
+#include "platform/WindowBackend.h"
+
+namespace plat {
+
+int virtualKeyForScancode(int sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+  if (sc == SDL_SCANCODE_0) return '0';
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return VK_F1 + (sc - SDL_SCANCODE_F1);
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+  switch (sc) {
+    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_RETURN: return VK_RETURN;
+    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_LEFT: return VK_LEFT;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_INSERT: return VK_INSERT;
+    case SDL_SCANCODE_DELETE: return VK_DELETE;
+    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return VK_MENU;
+    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_SEMICOLON: return 0xBA;
+    case SDL_SCANCODE_EQUALS: return 0xBB;
+    case SDL_SCANCODE_COMMA: return 0xBC;
+    case SDL_SCANCODE_MINUS: return 0xBD;
+    case SDL_SCANCODE_PERIOD: return 0xBE;
+    case SDL_SCANCODE_SLASH: return 0xBF;
+    case SDL_SCANCODE_GRAVE: return 0xC0;
+    case SDL_SCANCODE_LEFTBRACKET: return 0xDB;
+    case SDL_SCANCODE_BACKSLASH: return 0xDC;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0xDD;
+    case SDL_SCANCODE_APOSTROPHE: return 0xDE;
+    default: return 0;
+  }
+}
+
+namespace {
+
+// UTF-8 text to the program's single-byte text (Latin-1 range; others become '?').
+std::string toSingleByte(const char* utf8) {
+  std::string out;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+  while (*s) {
+    uint32_t cp;
+    int extra;
+    if (*s < 0x80) {
+      cp = *s;
+      extra = 0;
+    } else if ((*s & 0xE0) == 0xC0) {
+      cp = *s & 0x1F;
+      extra = 1;
+    } else if ((*s & 0xF0) == 0xE0) {
+      cp = *s & 0x0F;
+      extra = 2;
+    } else {
+      cp = *s & 0x07;
+      extra = 3;
+    }
+    ++s;
+    for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s) cp = (cp << 6) | (*s & 0x3F);
+    if (cp == 0x20AC) cp = 0x80;  // the euro sign has a place of its own in the program's text
+    out.push_back(cp < 256 ? static_cast<char>(cp) : '?');
+  }
+  return out;
+}
+
+// Keys that give no character: their key-down is not followed by text.
+bool givesNoText(SDL_Keycode k) {
+  return (k & SDLK_SCANCODE_MASK) != 0 || k == SDLK_ESCAPE || k == SDLK_RETURN || k == SDLK_BACKSPACE ||
+         k == SDLK_TAB || k == SDLK_DELETE;
+}
+
+class SdlBackend : public WindowBackend {
+ public:
+  bool start() {
+    main_ = std::this_thread::get_id();
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the main thread must stay responsive
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+      return false;
+    }
+    wakeType_ = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    return true;
+  }
+
+  ~SdlBackend() override {
+    for (auto& [id, w] : windows_) release(w);
+    for (auto& [h, c] : cursors_) SDL_FreeCursor(c);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  uint32_t createNative(const IntRect& client, const std::string& title) override {
+    checkThread();
+    Native n;
+    n.window = SDL_CreateWindow(title.c_str(), client.x, client.y, std::max(client.w, 1), std::max(client.h, 1),
+                                SDL_WINDOW_HIDDEN);
+    if (!n.window) {
+      std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+      return 0;
+    }
+    n.renderer = SDL_CreateRenderer(n.window, -1, 0);
+    if (!n.renderer) n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
+    n.width = std::max(client.w, 1);
+    n.height = std::max(client.h, 1);
+    makeTexture(n);
+    const uint32_t id = SDL_GetWindowID(n.window);
+    windows_[id] = n;
+    return id;
+  }
+
+  void destroyNative(uint32_t id) override {
+    checkThread();
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    release(it->second);
+    windows_.erase(it);
+  }
+
+  void moveNative(uint32_t id, const IntRect& client) override {
+    checkThread();
+    Native* n = find(id);
+    if (!n) return;
+    if (n->fullScreen) {
+      n->width = std::max(client.w, 1);
+      n->height = std::max(client.h, 1);
+      makeTexture(*n);
+      return;
+    }
+    SDL_SetWindowPosition(n->window, client.x, client.y);
+    if (client.w != n->width || client.h != n->height) {
+      n->width = std::max(client.w, 1);
+      n->height = std::max(client.h, 1);
+      SDL_SetWindowSize(n->window, n->width, n->height);
+      makeTexture(*n);
+    }
+  }
+
+  void showNative(uint32_t id, bool show) override {
+    checkThread();
+    if (Native* n = find(id)) {
+      if (show) {
+        SDL_ShowWindow(n->window);
+        SDL_RaiseWindow(n->window);
+      } else {
+        SDL_HideWindow(n->window);
+      }
+    }
+  }
+
+  void setNativeTitle(uint32_t id, const std::string& title) override {
+    checkThread();
+    if (Native* n = find(id)) SDL_SetWindowTitle(n->window, title.c_str());
+  }
+
+  void setNativeIcon(uint32_t id, const uint32_t* argb, int width, int height) override {
+    checkThread();
+    Native* n = find(id);
+    if (!n) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(n->window, s);
+    SDL_FreeSurface(s);
+  }
+
+  void setNativeTopmost(uint32_t id, bool on) override {
+    checkThread();
+    if (Native* n = find(id)) SDL_SetWindowAlwaysOnTop(n->window, on ? SDL_TRUE : SDL_FALSE);
+  }
+
+  void setNativeFullScreen(uint32_t id, bool on) override {
+    checkThread();
+    Native* n = find(id);
+    if (!n || n->fullScreen == on) return;
+    n->fullScreen = on;
+    // Full screen is a desktop-sized window showing the picture scaled, its shape kept.
+    SDL_SetWindowFullscreen(n->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) SDL_SetWindowSize(n->window, n->width, n->height);
+  }
+
+  void present(uint32_t id, Presentation& p) override {
+    checkThread();
+    Native* n = find(id);
+    if (!n || !n->texture) {
+      std::lock_guard<std::mutex> l(p.mutex);
+      p.dirty.clear();
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> l(p.mutex);
+      if (p.width != n->width || p.height != n->height) {
+        n->width = p.width;
+        n->height = p.height;
+        makeTexture(*n);
+        p.dirty = ClipArea(IntRect{0, 0, p.width, p.height});
+      }
+      const IntRect all{0, 0, p.width, p.height};
+      for (const IntRect& r0 : p.dirty.rects()) {
+        const IntRect r = r0.intersected(all);
+        if (r.empty()) continue;
+        SDL_Rect sr{r.x, r.y, r.w, r.h};
+        SDL_UpdateTexture(n->texture, &sr, p.pixels.data() + static_cast<size_t>(r.y) * p.width + r.x,
+                          p.width * 4);
+      }
+      const IntRect o = p.overlayRect.intersected(all);
+      if (!o.empty() && o == p.overlayRect) {
+        SDL_Rect sr{o.x, o.y, o.w, o.h};
+        SDL_UpdateTexture(n->texture, &sr, p.overlay.data(), o.w * 4);
+      }
+      p.dirty.clear();
+    }
+    SDL_SetRenderDrawColor(n->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(n->renderer);
+    SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
+    SDL_RenderPresent(n->renderer);
+  }
+
+  bool waitEvent(InputEvent& e, int timeoutMs) override {
+    checkThread();
+    SDL_Event ev;
+    const uint32_t start = SDL_GetTicks();
+    while (true) {
+      int got;
+      if (timeoutMs < 0) {
+        got = SDL_WaitEvent(&ev);
+      } else if (timeoutMs == 0) {
+        got = SDL_PollEvent(&ev);
+      } else {
+        const int left = timeoutMs - static_cast<int>(SDL_GetTicks() - start);
+        if (left <= 0) return false;
+        got = SDL_WaitEventTimeout(&ev, left);
+      }
+      if (!got) return false;
+      if (convert(ev, e)) return true;
+    }
+  }
+
+  void wake() override {
+    // Any thread: SDL's event queue is thread-safe. One wake event waits at a time.
+    if (wakePending_.exchange(true)) return;
+    SDL_Event ev{};
+    ev.type = wakeType_;
+    if (SDL_PushEvent(&ev) != 1) wakePending_.store(false);
+  }
+
+  bool globalMouse(IntPoint& p) override {
+    checkThread();
+    for (auto& [id, n] : windows_)
+      if (n.fullScreen) return false;
+    SDL_GetGlobalMouseState(&p.x, &p.y);
+    return true;
+  }
+
+  void captureMouse(bool on) override {
+    checkThread();
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+  }
+
+  CursorHandle systemCursor(SystemCursor which) override {
+    checkThread();
+    const CursorHandle key = static_cast<CursorHandle>(which) + 1;
+    if (!cursors_.count(key)) {
+      SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+      if (which == SystemCursor::Wait) id = SDL_SYSTEM_CURSOR_WAIT;
+      if (which == SystemCursor::Hand) id = SDL_SYSTEM_CURSOR_HAND;
+      SDL_Cursor* c = SDL_CreateSystemCursor(id);
+      if (!c) return 0;
+      cursors_[key] = c;
+    }
+    return key;
+  }
+
+  CursorHandle makeCursor(const uint32_t* argb, int width, int height, int hotX, int hotY) override {
+    checkThread();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return 0;
+    SDL_Cursor* c = SDL_CreateColorCursor(s, hotX, hotY);
+    SDL_FreeSurface(s);
+    if (!c) return 0;
+    const CursorHandle key = nextCursor_++;
+    cursors_[key] = c;
+    return key;
+  }
+
+  void showCursor(CursorHandle c) override {
+    checkThread();
+    auto it = cursors_.find(c);
+    if (it != cursors_.end()) SDL_SetCursor(it->second);
+  }
+
+  DisplayInfo display() override {
+    checkThread();
+    DisplayInfo d;
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) == 0) d.bounds = {r.x, r.y, r.w, r.h};
+    d.usable = d.bounds;
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) d.usable = {r.x, r.y, r.w, r.h};
+    SDL_DisplayMode mode;
+    // Bytes per pixel of the framebuffer: an X11 depth-24 desktop stores 32 bits a pixel.
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) d.bitsPerPixel = SDL_BYTESPERPIXEL(mode.format) * 8;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+      if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+      d.modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate, 0});
+    }
+    return d;
+  }
+
+  int nativeMessageBox(const std::string& text, const std::string& caption, uint32_t type) override {
+    checkThread();
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    switch (type & 0xF) {
+      case MB_OKCANCEL:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
+                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"}};
+        break;
+      case MB_YESNO:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"}};
+        break;
+      default:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
+        break;
+    }
+    SDL_MessageBoxData data{};
+    data.flags = (type & 0xF0) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int answer = 0;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0) {
+      std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+      return buttons.back().buttonid;
+    }
+    return answer;
+  }
+
+ private:
+  struct Native {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool fullScreen = false;
+  };
+
+  void checkThread() const {
+#ifndef NDEBUG
+    if (std::this_thread::get_id() != main_) {
+      std::fprintf(stderr, "SDL called off the main thread\n");
+      std::abort();
+    }
+#endif
+  }
+
+  Native* find(uint32_t id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+  }
+
+  void makeTexture(Native& n) {
+    if (n.texture) SDL_DestroyTexture(n.texture);
+    n.texture = nullptr;
+    if (!n.renderer) return;
+    n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, n.width, n.height);
+    if (n.texture) SDL_SetTextureBlendMode(n.texture, SDL_BLENDMODE_NONE);
+    // The picture keeps its shape at any window size: letterboxed when scaled.
+    SDL_RenderSetLogicalSize(n.renderer, n.width, n.height);
+  }
+
+  void release(Native& n) {
+    if (n.texture) SDL_DestroyTexture(n.texture);
+    if (n.renderer) SDL_DestroyRenderer(n.renderer);
+    if (n.window) SDL_DestroyWindow(n.window);
+    n = Native{};
+  }
+
+  static void modifiers(InputEvent& e) {
+    const SDL_Keymod m = SDL_GetModState();
+    e.shift = (m & KMOD_SHIFT) != 0;
+    e.ctrl = (m & KMOD_CTRL) != 0;
+  }
+
+  bool convert(const SDL_Event& ev, InputEvent& e) {
+    using K = InputEvent::Kind;
+    e = InputEvent{};
+    modifiers(e);
+    if (ev.type == wakeType_) {
+      wakePending_.store(false);
+      e.kind = K::Wake;
+      return true;
+    }
+    switch (ev.type) {
+      case SDL_MOUSEMOTION:
+        e.kind = K::MouseMove;
+        e.native = ev.motion.windowID;
+        e.x = ev.motion.x;
+        e.y = ev.motion.y;
+        if (ev.motion.state & SDL_BUTTON_LMASK) e.buttons |= MK_LBUTTON;
+        if (ev.motion.state & SDL_BUTTON_RMASK) e.buttons |= MK_RBUTTON;
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? K::ButtonDown : K::ButtonUp;
+        e.native = ev.button.windowID;
+        e.x = ev.button.x;
+        e.y = ev.button.y;
+        e.button = ev.button.button == SDL_BUTTON_LEFT ? 1 : ev.button.button == SDL_BUTTON_RIGHT ? 3 : 2;
+        return true;
+      case SDL_KEYDOWN: {
+        e.kind = K::KeyDown;
+        e.native = ev.key.windowID;
+        e.vk = virtualKeyForScancode(ev.key.keysym.scancode);
+        e.scan = static_cast<uint32_t>(ev.key.keysym.scancode);
+        // The text of a character key arrives as its own event right behind the key-down: take
+        // it here, so that the key gives one key press with its character and no second one.
+        const bool ctrlOrAlt = (ev.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0 &&
+                               (ev.key.keysym.mod & KMOD_MODE) == 0;
+        if (!givesNoText(ev.key.keysym.sym) && !ctrlOrAlt) {
+          SDL_Event text;
+          SDL_PumpEvents();
+          if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+            e.text = toSingleByte(text.text.text);
+        }
+        return e.vk != 0 || !e.text.empty();
+      }
+      case SDL_KEYUP:
+        e.kind = K::KeyUp;
+        e.native = ev.key.windowID;
+        e.vk = virtualKeyForScancode(ev.key.keysym.scancode);
+        e.scan = static_cast<uint32_t>(ev.key.keysym.scancode);
+        return e.vk != 0;
+      case SDL_TEXTINPUT:
+        e.kind = K::Text;
+        e.native = ev.text.windowID;
+        e.text = toSingleByte(ev.text.text);
+        return !e.text.empty();
+      case SDL_QUIT:
+        e.kind = K::Quit;
+        return true;
+      case SDL_WINDOWEVENT:
+        e.native = ev.window.windowID;
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: e.kind = K::FocusGained; return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST: e.kind = K::FocusLost; return true;
+          case SDL_WINDOWEVENT_CLOSE: e.kind = K::Close; return true;
+          case SDL_WINDOWEVENT_MINIMIZED: e.kind = K::Minimized; return true;
+          case SDL_WINDOWEVENT_RESTORED: e.kind = K::Restored; return true;
+          case SDL_WINDOWEVENT_EXPOSED: e.kind = K::Exposed; return true;
+          case SDL_WINDOWEVENT_LEAVE: e.kind = K::Leave; return true;
+          case SDL_WINDOWEVENT_MAXIMIZED: {
+            e.kind = K::Maximized;
+            if (Native* n = find(e.native)) SDL_RestoreWindow(n->window);
+            return true;
+          }
+          case SDL_WINDOWEVENT_MOVED: {
+            Native* n = find(e.native);
+            if (!n || n->fullScreen) return false;
+            e.kind = K::Moved;
+            e.x = ev.window.data1;
+            e.y = ev.window.data2;
+            return true;
+          }
+          default:
+            return false;
+        }
+      default:
+        return false;
+    }
+  }
+
+  std::thread::id main_;
+  uint32_t wakeType_ = 0;
+  std::atomic<bool> wakePending_{false};
+  std::map<uint32_t, Native> windows_;
+  std::map<CursorHandle, SDL_Cursor*> cursors_;
+  CursorHandle nextCursor_ = 100;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> makeSdlBackend() {
+  auto b = std::make_unique<SdlBackend>();
+  if (!b->start()) return nullptr;
+  return b;
+}
+
+}  // namespace plat
