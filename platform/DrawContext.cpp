@@ -153,6 +153,23 @@ bool DrawContext::getClip(ClipArea& out) const {
   return true;
 }
 
+int DrawContext::selectClipRegion(const NativeRegion* region) {
+  if (!region) return selectClip(nullptr);
+  const ClipArea area(*region);
+  return selectClip(&area);
+}
+
+bool DrawContext::getClipRegion(NativeRegion& out) const {
+  if (!state_.clip) return false;
+  out = state_.clip->native();
+  return true;
+}
+
+bool DrawContext::glyphGray64(unsigned char c, GlyphGray64& out) const {
+  const FontFace* f = effectiveFont();
+  return f && f->glyphGray64(c, out);
+}
+
 IntRect DrawContext::clipBox() const {
   ClipArea a(extent());
   if (state_.clip) a.intersect(*state_.clip);

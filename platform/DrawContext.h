@@ -132,7 +132,13 @@ class DrawContext {
   bool setPixel(int x, int y, uint32_t argb);
   uint32_t getPixel(int x, int y) const;
 
+  // The same clip through the handle of lang::Region.
+  int selectClipRegion(const NativeRegion* region);
+  bool getClipRegion(NativeRegion& out) const;
+
   bool textExtent(const char* s, int n, int& cx, int& cy) const;
+  // The selected font's glyph in the system's grey format (levels 0..64).
+  bool glyphGray64(unsigned char c, GlyphGray64& out) const;
   TextMetrics textMetrics() const;
 
  private:

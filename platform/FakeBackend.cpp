@@ -110,7 +110,7 @@ void FakeBackend::present(uint32_t id, Presentation& p) {
 
 bool FakeBackend::waitEvent(InputEvent& e, int timeoutMs) {
   std::unique_lock<std::mutex> l(mutex_);
-  if (events_.empty() && onIdle_) {
+  if (events_.empty() && onIdle_ && timeoutMs != 0) {
     std::function<void()> idle = onIdle_;
     l.unlock();
     idle();

@@ -222,3 +222,7 @@ bool FontFace::glyphGray64(unsigned char c, GlyphGray64& out) const {
 }
 
 }  // namespace plat
+
+// Fontconfig loses a few bytes while it parses its configuration, once per process; the leak
+// checker of the test builds would otherwise fail every program that measures text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

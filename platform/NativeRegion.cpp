@@ -67,6 +67,15 @@ bool NativeRegion::unite(const NativeRegion& other) {
   return ok;
 }
 
+bool NativeRegion::intersect(const NativeRegion& other) {
+  pixman_region32_t result;
+  pixman_region32_init(&result);
+  const bool ok = pixman_region32_intersect(&result, &m_impl->r, &other.m_impl->r);
+  if (ok) pixman_region32_copy(&m_impl->r, &result);
+  pixman_region32_fini(&result);
+  return ok;
+}
+
 bool NativeRegion::uniteBox(int left, int top, int right, int bottom) {
   return combineBox(&m_impl->r, left, top, right, bottom, pixman_region32_union);
 }

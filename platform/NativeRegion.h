@@ -26,6 +26,7 @@ class NativeRegion {
 
   // The set operations answer false when memory ran out; the region is then unchanged.
   bool unite(const NativeRegion& other);
+  bool intersect(const NativeRegion& other);
   bool uniteBox(int left, int top, int right, int bottom);
   bool intersectBox(int left, int top, int right, int bottom);
   bool subtractBox(int left, int top, int right, int bottom);

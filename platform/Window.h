@@ -205,7 +205,7 @@ struct WindowClassInfo {
 // Everything below runs on the main (window) thread unless marked "any thread"; calls that change
 // windows from other threads are carried over to the main thread by posting and return at once.
 
-// The thread that runs the window system (the first that touched it).
+// Whether this thread runs the window system (false before it started).
 bool isMainThread();
 
 // Classes.

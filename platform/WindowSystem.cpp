@@ -955,7 +955,10 @@ int WindowSystem::changeMode(const DisplayMode* mode, uint32_t flags) {
 
 // --- Free functions of Window.h ------------------------------------------------------------
 
-bool isMainThread() { return WindowSystem::get().onMainThread(); }
+bool isMainThread() {
+  WindowSystem* ws = WindowSystem::current();
+  return ws && ws->onMainThread();
+}
 
 uint16_t registerClass(const WindowClassInfo& info) { return WindowSystem::get().registerClass(info); }
 bool unregisterClass(const std::string& name) {
