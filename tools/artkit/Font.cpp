@@ -103,6 +103,11 @@ void textPath(cairo_t* cr, const std::string& text, double x, double y, Align al
   }
 }
 
+const Font& Font::arial() {
+  static Font f("Liberation Sans", "Regular");
+  return f;
+}
+
 const Font& displayFont() {
   static Font f("Liberation Serif", "Bold");
   return f;

@@ -16,6 +16,8 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   cairo_font_face_t* face() const { return face_; }
+  // The program's own text face ("Arial" is Liberation Sans), for mock screens.
+  static const Font& arial();
 
  private:
   cairo_font_face_t* face_ = nullptr;

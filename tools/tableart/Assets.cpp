@@ -1,6 +1,7 @@
 #include "tools/tableart/Assets.h"
 
 #include "tools/tableart/Cards.h"
+#include "tools/tableart/DialogArt.h"
 #include "tools/tableart/MenuArt.h"
 #include "tools/tableart/Style.h"
 #include "tools/tableart/Table.h"
@@ -93,6 +94,54 @@ const std::vector<Asset>& tableAssets() {
        [] { return makePopupEntry("Main Menu"); }},
       {"ibexit", "ibexit.png", Format::Png, 1, 2, "popup entry 6: Exit; normal, hover",
        [] { return makePopupEntry("Exit"); }},
+      {"iodlg", "iodlg.png", Format::Png, 1, 1,
+       "dialog background (options, high scores, instructions); header band y 0-44", makeDialogBackground},
+      {"ilogo", "ilogo.png", Format::Png, 1, 1, "dialog logo medallion, centred above the background",
+       makeLogo},
+      {"ibclose", "ibclose.png", Format::Png, 1, 2, "dialog Close button: normal, hover",
+       [] { return makeButtonStrip(96, 26, "Close"); }},
+      {"ibenter", "ibenter.png", Format::Png, 1, 2, "high scores Enter button: normal, hover",
+       [] { return makeButtonStrip(96, 26, "Enter"); }},
+      {"ibclear", "ibclear.png", Format::Png, 1, 2, "high scores Clear button: normal, hover",
+       [] { return makeButtonStrip(96, 26, "Clear"); }},
+      {"ihsplayer", "ihsplayer.png", Format::Png, 1, 1, "high scores column head",
+       [] { return makeLabel("Player", 120, 24, 17, true); }},
+      {"ihslevel", "ihslevel.png", Format::Png, 1, 1, "high scores column head",
+       [] { return makeLabel("Level", 120, 24, 17, true); }},
+      {"ihsscore", "ihsscore.png", Format::Png, 1, 1, "high scores column head",
+       [] { return makeLabel("Score", 120, 24, 17, true); }},
+      {"iibprev", "iibprev.png", Format::Png, 1, 2, "instructions: previous page; normal, hover",
+       [] { return makeButtonStrip(96, 26, "< Back"); }},
+      {"iibnext", "iibnext.png", Format::Png, 1, 2, "instructions: next page; normal, hover",
+       [] { return makeButtonStrip(96, 26, "Next >"); }},
+      {"ioover1", "ioover1.png", Format::Png, 1, 1,
+       "options: labels and slider tracks, over the whole background", makeOptionsOverlay},
+      {"iocheck", "iocheck.png", Format::Png, 1, 2, "options check box: off, on", makeCheckBox},
+      {"iofs", "iofs.png", Format::Png, 1, 1, "options: full-screen label",
+       [] { return makeLabel("Full screen", 180, 20, 13, false); }},
+      {"iogameend", "iogameend.png", Format::Png, 1, 1, "options: automatic game-over label",
+       [] { return makeLabel("End a game when no move is left", 260, 20, 13, false); }},
+      {"iovolume", "iovolume.png", Format::Png, 1, 1, "options: slider knob (14 wide, travel 255)", makeKnob},
+      {"iobcolor", "iobcolor.png", Format::Png, 1, 1, "options: colour button",
+       [] {
+         return makeButtonFrames(110, 26, {{"Table Colour", false}});
+       }},
+      {"iocolors", "iocolors.png", Format::Png, 1, 5, "options: colour swatches in scheme order",
+       makeSwatches},
+      {"iobreset", "iobreset.png", Format::Png, 1, 3, "options: reset button; normal, hover, pressed",
+       [] {
+         return makeButtonFrames(130, 26,
+                                 {{"Reset Record", false}, {"Reset Record", true}, {"Reset Record", true}});
+       }},
+      {"iobmusic", "iobmusic.png", Format::Png, 1, 1, "options: music button",
+       [] {
+         return makeButtonFrames(110, 26, {{"Music", false}});
+       }},
+      {"iomsg", "iomsg.png", Format::Png, 1, 1, "options: label of Spider's suits",
+       [] { return makeLabel("Spider plays with", 140, 20, 13, false); }},
+      {"ioyndlg", "ioyndlg.png", Format::Png, 1, 1,
+       "options: question before the record is reset; yes (62, 70), no (162, 70)", makeQuestionBox},
+      {"iosuits", "iosuits.png", Format::Png, 1, 3, "options: Spider's suits; one, two, four", makeSuits},
   };
   return kAssets;
 }

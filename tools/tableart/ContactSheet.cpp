@@ -6,6 +6,7 @@
 #include "tools/artkit/Font.h"
 #include "tools/tableart/Assets.h"
 #include "tools/tableart/Cards.h"
+#include "tools/tableart/DialogArt.h"
 #include "tools/tableart/MenuArt.h"
 #include "tools/tableart/Style.h"
 #include "tools/tableart/Table.h"
@@ -193,11 +194,92 @@ void mockMenu(artkit::Canvas& sheet, const AssetImages& im, double ox, double oy
   sheet.draw(menu, ox, oy);
 }
 
+void whiteText(cairo_t* cr, const std::string& text, double x, double y, bool bold, artkit::Align align) {
+  artkit::useFont(cr, bold ? artkit::labelFont() : artkit::Font::arial(), 12);
+  cairo_new_path(cr);
+  artkit::textPath(cr, text, x, y + 11, align);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+}
+
+// A dialog over a table: the shared background, logo, game name and title.
+void dialogFrame(artkit::Canvas& table, const AssetImages& im, double dx, double dy, int game, int title,
+                 double nameY) {
+  table.draw(img(im, "iodlg"), dx, dy + 26);
+  const double left = ((kDialogW - kLogoW) / 2 - kNameW) / 2.0,
+               right = (3 * kDialogW + kLogoW) / 4 - kNameW / 2;
+  table.drawCell(img(im, "inames"), kNameW, kNameH, 0, game, dx + left, dy + nameY);
+  table.drawCell(img(im, "inames"), kNameW, kNameH, 0, title, dx + right, dy + nameY);
+  table.draw(img(im, "ilogo"), dx + (kDialogW - kLogoW) / 2, dy);
+}
+
+void mockDialogs(artkit::Canvas& sheet, const AssetImages& im, double ox, double oy) {
+  for (int which = 0; which < 3; ++which) {
+    artkit::Canvas table(640, 480);
+    table.draw(img(im, "ibg"), 0, 0);
+    tintTable(table, which == 0 ? 4 : (which == 1 ? 1 : 0));
+    const double dx = (640 - kDialogW) / 2, dy = 4;
+    cairo_t* cr = table.cr();
+    if (which == 0) {  // options, as laid out by assets/layouts/options.dat
+      dialogFrame(table, im, dx, dy, 0, 11, 34);
+      const double by = dy + 26;
+      table.draw(img(im, "ioover1"), dx, by);
+      table.drawCell(img(im, "iocheck"), 20, 20, 0, 0, dx + 30, by + 200);
+      table.draw(img(im, "iofs"), dx + 58, by + 200);
+      table.drawCell(img(im, "iocheck"), 20, 20, 0, 1, dx + 30, by + 228);
+      table.draw(img(im, "iogameend"), dx + 58, by + 228);
+      table.draw(img(im, "iovolume"), dx + 150 + 200, by + 58);
+      table.draw(img(im, "iovolume"), dx + 150 + 120, by + 92);
+      table.drawCell(img(im, "ibclose"), 96, 26, 0, 1, dx + 202, by + 282);
+      table.draw(img(im, "iobcolor"), dx + 28, by + 162);
+      table.drawCell(img(im, "iocolors"), 64, 26, 0, 4, dx + 150, by + 162);
+      table.drawCell(img(im, "iobreset"), 130, 26, 0, 0, dx + 28, by + 282);
+      table.draw(img(im, "iobmusic"), dx + 28, by + 126);
+      whiteText(cr, "Random", dx + 286, by + 131, true, artkit::Align::Center);
+      table.draw(img(im, "iomsg"), dx + 232, by + 202);
+      table.drawCell(img(im, "iosuits"), 110, 26, 0, 2, dx + 376, by + 198);
+      whiteText(cr, "1.10", dx + 446, dy + 318, false, artkit::Align::Left);
+    } else if (which == 1) {  // high scores with a new row being entered
+      dialogFrame(table, im, dx, dy, 1, 12, 34);
+      const double x0 = (kDialogW - 450) / 2 + 75;
+      const char* heads[3] = {"ihsplayer", "ihslevel", "ihsscore"};
+      for (int k = 0; k < 3; ++k) {
+        const artkit::Canvas& h = img(im, heads[k]);
+        table.draw(h, dx + x0 + 150 * k - h.width() / 2, dy + 100 - h.height());
+      }
+      const char* names[10] = {"Ada", "Brook", "Cyril", "You", "Dora", "Emil", "Fern", "Gus", "Hal", "Iris"};
+      for (int r = 0; r < 10; ++r) {
+        const double y = dy + 104 + 15 * r;
+        const bool mine = r == 3;
+        whiteText(cr, std::to_string(r + 1) + ". " + names[r], dx + x0 - 40, y, mine, artkit::Align::Left);
+        whiteText(cr, std::to_string(9 - r / 2), dx + x0 + 150, y, mine, artkit::Align::Center);
+        whiteText(cr, std::to_string(12000 - 950 * r), dx + x0 + 300, y, mine, artkit::Align::Center);
+      }
+      table.drawCell(img(im, "ibclear"), 96, 26, 0, 0, dx + 202, dy + 346 - 52 - 10);
+      table.drawCell(img(im, "ibclose"), 96, 26, 0, 1, dx + 202, dy + 346 - 26 - 10);
+    } else {  // instructions, first page
+      dialogFrame(table, im, dx, dy, 7, 10, 31);
+      const char* lines[] = {"Canfield", "",
+                             "Build the four foundations up in suit from the base card, turning",
+                             "round from king to ace. Move cards between the tableau piles",
+                             "down in alternating colours, and deal the stock three at a time."};
+      double y = dy + 66;
+      for (const char* l : lines) {
+        whiteText(cr, l, dx + 14, y, l == lines[0], artkit::Align::Left);
+        y += 16;
+      }
+      table.drawCell(img(im, "ibclose"), 96, 26, 0, 0, dx + 202, dy + 346 - 26 - 5);
+      table.drawCell(img(im, "iibnext"), 96, 26, 0, 1, dx + kDialogW - 96 - 10, dy + 346 - 26 - 5);
+    }
+    sheet.draw(table, ox + 640 * which, oy);
+  }
+}
+
 std::unique_ptr<artkit::Canvas> makeContactSheet(const AssetImages& images) {
   int panelH = 0;
   packPanel(images, panelH);
   const int rowH = std::max(480, panelH);
-  auto sheet = std::make_unique<artkit::Canvas>(640 + kPanelW, kSchemes * rowH + 480);
+  auto sheet = std::make_unique<artkit::Canvas>(std::max(640 + kPanelW, 3 * 640), kSchemes * rowH + 960);
   cairo_set_source_rgb(sheet->cr(), 0.1, 0.1, 0.1);
   cairo_paint(sheet->cr());
   for (int s = 0; s < kSchemes; ++s) {
@@ -205,6 +287,7 @@ std::unique_ptr<artkit::Canvas> makeContactSheet(const AssetImages& images) {
     assetPanel(*sheet, images, s, 640, s * rowH, rowH);
   }
   mockMenu(*sheet, images, 0, kSchemes * rowH);
+  mockDialogs(*sheet, images, 0, kSchemes * rowH + 480);
   return sheet;
 }
 

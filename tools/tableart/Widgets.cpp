@@ -89,6 +89,13 @@ std::unique_ptr<artkit::Canvas> makeButtonStrip(int w, int h, const std::string&
   return c;
 }
 
+std::unique_ptr<artkit::Canvas> makeButtonFrames(int w, int h, std::initializer_list<ButtonFrame> frames) {
+  auto c = std::make_unique<artkit::Canvas>(w, h * static_cast<int>(frames.size()));
+  int row = 0;
+  for (const ButtonFrame& f : frames) drawButton(c->cr(), 0, h * row++, w, h, f.label, f.hover);
+  return c;
+}
+
 std::unique_ptr<artkit::Canvas> makeConfirmBox() {
   struct Text {
     const char* title;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,13 @@ void drawButton(cairo_t* cr, double x, double y, double w, double h, const std::
 // hover look: rows = 2 x labels.
 std::unique_ptr<artkit::Canvas> makeButtonStrip(int w, int h, const std::string& first,
                                                 const std::string& second = "");
+
+// One button picture per row, each row a label and whether it shows the hover look.
+struct ButtonFrame {
+  const char* label;
+  bool hover;
+};
+std::unique_ptr<artkit::Canvas> makeButtonFrames(int w, int h, std::initializer_list<ButtonFrame> frames);
 
 // Confirmation box: 3 rows (replay, leave, give up); the yes and no buttons sit in
 // the space left at its foot.
