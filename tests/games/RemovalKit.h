@@ -22,6 +22,9 @@ inline void expectDistinctCards(const SolitaireState& s) {
   for (int v : cards) ASSERT_TRUE(card::isCard(v));
 }
 
+// Cards no longer on the table.
+inline int cardsGone(const SolitaireState& s) { return 52 - static_cast<int>(kit::sortedCards(s).size()); }
+
 // Every truncation refused with nothing restored; single-byte changes refused
 // the same way, or accepted as a sound position.
 template <class State>
@@ -47,11 +50,11 @@ void expectDamageHandled(const std::vector<uint8_t>& image) {
 }
 
 // Random legal actions, undos, replays and new deals; after each step the cards
-// left are distinct, the score is what the cards taken off earned
-// (`points(cardsGone)`, plus the bonus of a win), the counters moved at most once
-// per deal and the position survives a save and restore.
+// left are distinct, the score is what the cards taken off earned (`points`,
+// plus the bonus of a win), the counters moved at most once per deal and the
+// position survives a save and restore.
 template <class State>
-void randomPlay(State& s, unsigned seed, int steps, const std::function<int(int)>& points,
+void randomPlay(State& s, unsigned seed, int steps, const std::function<int(const State&)>& points,
                 const std::function<bool(State&, const Action&)>& perform) {
   std::mt19937 rng(seed);
   s.seedDeck(static_cast<int>(seed));
@@ -80,8 +83,7 @@ void randomPlay(State& s, unsigned seed, int steps, const std::function<int(int)
       ASSERT_TRUE(perform(s, a)) << "step " << step;
     }
     expectDistinctCards(s);
-    const int gone = 52 - static_cast<int>(kit::sortedCards(s).size());
-    ASSERT_EQ(s.getScore() - s.getStartScore(), points(gone) + (s.isWon() ? 100 : 0)) << "step " << step;
+    ASSERT_EQ(s.getScore() - s.getStartScore(), points(s) + (s.isWon() ? 100 : 0)) << "step " << step;
     const int now = s.getWins() + s.getLosses();
     ASSERT_TRUE(now == counted || now == counted + 1) << "step " << step;
     if (step % 40 == 0 && !s.isFinished()) {

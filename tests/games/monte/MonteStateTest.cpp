@@ -300,7 +300,7 @@ TEST_F(MonteTest, RandomPlay) {
   for (unsigned seed : {4u, 5u, 6u}) {
     MonteState s(settings.get());
     removal::randomPlay<MonteState>(
-        s, seed, 800, [](int gone) { return 5 * gone / 2; },
+        s, seed, 800, [](const MonteState& st) { return 5 * removal::cardsGone(st) / 2; },
         [](MonteState& st, const Action& a) {
           return a.kind == Action::Kind::Stock ? st.compactAndDeal() : st.removePair(a.from, a.to);
         });
