@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "tools/manifest/Manifest.h"
 
 namespace {
@@ -56,6 +58,19 @@ TEST(LayoutCheck, FindsEachKindOfMistake) {
   }
 }
 
+TEST(LayoutCheck, AssetNamesMustBeInTheLibrary) {
+  const std::set<std::string> resources = {"IBG", "ICARDS", "SCLICK"};
+  const auto check = [&](const std::string& text) {
+    return tools::checkLayout("", std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                              &resources);
+  };
+  EXPECT_TRUE(check("4 +ibg @icards *+IBG cards.bin 1 *+sclick 0 1 \"+not a resource\"").empty());
+  const auto problems = check("2 +ibg +icard 1 @sclik 0 0");
+  ASSERT_EQ(problems.size(), 2u) << joined(problems);
+  EXPECT_NE(problems[0].find("\"+icard\""), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("\"@sclik\""), std::string::npos) << problems[1];
+}
+
 TEST(LayoutCheck, NamesTheLineOfAProblem) {
   const auto problems = check("", "1\r\n+ibg\r\n0\r\nx 0\r\n");
   ASSERT_FALSE(problems.empty());
@@ -64,12 +79,18 @@ TEST(LayoutCheck, NamesTheLineOfAProblem) {
 
 TEST(LayoutCheck, ShippedLayoutDataIsSound) {
   const auto manifest = tools::Manifest::load(std::string(QB_ASSETS_DIR) + "/manifest.txt", QB_ASSETS_DIR, "/none");
+  std::set<std::string> resources;
+  for (const auto& file : manifest.files) {
+    std::string key;
+    for (char c : file.name) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    resources.insert(key);
+  }
   int layouts = 0;
   for (const auto& file : manifest.files) {
     if (file.path.size() < 4 || file.path.substr(file.path.size() - 4) != ".dat") continue;
     ++layouts;
     const auto bytes = tools::readWholeFile(file.path);
-    EXPECT_TRUE(tools::checkLayout(file.name, bytes).empty()) << file.name;
+    EXPECT_TRUE(tools::checkLayout(file.name, bytes, &resources).empty()) << file.name;
     EXPECT_NE(tools::layoutNeeds(file.name), nullptr) << file.name << " is read by no screen";
   }
   EXPECT_GE(layouts, 1);

@@ -1,6 +1,7 @@
 #include "tools/layoutcheck/LayoutCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "base/ByteArrayInputStream.h"
@@ -53,7 +54,8 @@ class Reader {
   }
 
   // Reads n items; false when the data ended before them.
-  bool items(const char* list, int n, bool numbers, std::vector<double>* values = nullptr) {
+  bool items(const char* list, int n, bool numbers, std::vector<double>* values = nullptr,
+             const std::set<std::string>* resources = nullptr) {
     for (int i = 0; i < n; ++i) {
       const std::string what = std::string(list) + " item " + std::to_string(i);
       const int type = next();
@@ -70,6 +72,8 @@ class Reader {
         if (values) values->push_back(type == StreamTokenizer::TT_NUMBER ? std::trunc(m_tokens->nval) : 0);
       } else if (type != StreamTokenizer::TT_WORD) {
         fail(what + " is a number; names and strings are words or quoted");
+      } else if (resources) {
+        checkResource(what, m_tokens->sval.c_str(), *resources);
       }
     }
     return true;
@@ -77,6 +81,16 @@ class Reader {
 
   void expectEnd() {
     if (next() != StreamTokenizer::TT_EOF) fail("text after the last list (is a count too small?)");
+  }
+
+  // '+name' is a resource, '@name' one that settings may replace (it falls back to
+  // '+name'); '*' in front only changes how the asset loads. Other names are files.
+  void checkResource(const std::string& what, std::string name, const std::set<std::string>& resources) {
+    if (!name.empty() && name[0] == '*') name.erase(0, 1);
+    if (name.size() < 2 || (name[0] != '+' && name[0] != '@')) return;
+    std::string key;
+    for (size_t i = 1; i < name.size(); ++i) key += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    if (!resources.count(key)) fail(what + " \"" + name + "\" names no resource of the library");
   }
 
   bool failed() const { return m_failed; }
@@ -146,7 +160,8 @@ const LayoutNeeds* layoutNeeds(const std::string& resourceName) {
   return nullptr;
 }
 
-std::vector<std::string> checkLayout(const std::string& resourceName, std::span<const uint8_t> bytes) {
+std::vector<std::string> checkLayout(const std::string& resourceName, std::span<const uint8_t> bytes,
+                                     const std::set<std::string>* resources) {
   std::vector<std::string> problems;
   checkLineEnds(bytes, problems);
   const LayoutNeeds* needs = layoutNeeds(resourceName);
@@ -185,7 +200,7 @@ std::vector<std::string> checkLayout(const std::string& resourceName, std::span<
         complete = false;
         break;
       }
-      complete = reader.items(kLists[list], counts[list], list == 2);
+      complete = reader.items(kLists[list], counts[list], list == 2, nullptr, list < 2 ? resources : nullptr);
     }
     if (complete) reader.expectEnd();
     if (needs) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@ const LayoutNeeds* layoutNeeds(const std::string& resourceName);
 // lists every problem: a count or integer that is not a number, a name given as a
 // number, a list that ends early, text after the last list, a line that ends in LF
 // alone (a ';' comment would run on to the next CR), and lists shorter than the
-// screen's needs. An empty result means the data is sound.
-std::vector<std::string> checkLayout(const std::string& resourceName, std::span<const uint8_t> bytes);
+// screen's needs. With the library's resource names (upper-cased), every image and
+// sound named '+name' or '@name' must be one of them: a typo would otherwise load
+// nothing, silently. An empty result means the data is sound.
+std::vector<std::string> checkLayout(const std::string& resourceName, std::span<const uint8_t> bytes,
+                                     const std::set<std::string>* resources = nullptr);
 
 }  // namespace tools

@@ -1,7 +1,9 @@
 // Checks every layout data file before it goes into the resource library:
 //   layoutcheck <manifest> <assets folder> <generated-asset folder>
 // Each manifest entry whose file ends in ".dat" is checked against what its screen
-// reads; any other *.dat under the assets folder is checked for its format alone.
+// reads, and its '+' and '@' names against the manifest's resources; any other *.dat
+// under the assets folder is checked for its format alone.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -28,11 +30,17 @@ int main(int argc, char** argv) {
   int failures = 0;
   try {
     const tools::Manifest manifest = tools::Manifest::load(argv[1], argv[2], argv[3]);
+    std::set<std::string> resources;
+    for (const auto& file : manifest.files) {
+      std::string key;
+      for (char c : file.name) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      resources.insert(key);
+    }
     std::set<std::filesystem::path> checked;
     for (const auto& file : manifest.files) {
       if (!isLayout(file.path)) continue;
       const auto bytes = tools::readWholeFile(file.path);
-      failures += report(file.path, tools::checkLayout(file.name, bytes));
+      failures += report(file.path, tools::checkLayout(file.name, bytes, &resources));
       checked.insert(std::filesystem::weakly_canonical(file.path));
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[2])) {
