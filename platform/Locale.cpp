@@ -10,6 +10,7 @@ namespace plat {
 namespace {
 
 std::atomic<char> gTestSeparator{0};
+std::atomic<char> gTestDecimal{0};
 
 char separatorOfEnvironment() {
   // newlocale reads the environment's locale names; the process locale stays "C".
@@ -20,7 +21,28 @@ char separatorOfEnvironment() {
   return sep;
 }
 
+char decimalOfEnvironment() {
+  locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return '.';
+  const char* text = nl_langinfo_l(RADIXCHAR, loc);
+  const char sep = text != nullptr && text[0] != '\0' && text[1] == '\0' &&
+                           static_cast<unsigned char>(text[0]) < 0x80
+                       ? text[0]
+                       : '.';
+  freelocale(loc);
+  return sep;
+}
+
 }  // namespace
+
+char decimalSeparator() {
+  const char pinned = gTestDecimal.load(std::memory_order_relaxed);
+  if (pinned != 0) return pinned;
+  static const char fromEnvironment = decimalOfEnvironment();
+  return fromEnvironment;
+}
+
+void setDecimalSeparatorForTests(char separator) { gTestDecimal.store(separator); }
 
 char thousandSeparatorFromText(const char* text) {
   if (text == nullptr || text[0] == '\0') return ',';

@@ -15,4 +15,9 @@ char thousandSeparatorFromText(const char* text);
 // Tests pin the separator; 0 returns to the locale's.
 void setThousandSeparatorForTests(char separator);
 
+// The user's decimal separator from the same locale: a single ASCII character as it is, '.' for
+// anything else.
+char decimalSeparator();
+void setDecimalSeparatorForTests(char separator);
+
 }  // namespace plat

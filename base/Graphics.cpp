@@ -1,0 +1,7 @@
+#include "base/Graphics.h"
+
+namespace lang {
+
+bool Graphics::instanceOf(const char* name) const { return classNameIs(name, className()) || Object::instanceOf(name); }
+
+}  // namespace lang
