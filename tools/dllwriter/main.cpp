@@ -49,10 +49,20 @@ int main(int argc, char** argv) {
       } catch (const std::exception& e) {
         throw std::runtime_error("manifest line " + std::to_string(file.line) + ": " + e.what());
       }
-      writer.addFile(file.name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+      try {
+        writer.addFile(file.name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+      } catch (const plat::ResourceLibraryWriter::Error& e) {
+        throw std::runtime_error("manifest line " + std::to_string(file.line) + ": " + e.what());
+      }
       depends += " \\\n  " + escapeForDepfile(file.path);
     }
-    for (const auto& entry : manifest.strings) writer.addString(entry.id, entry.text);
+    for (const auto& entry : manifest.strings) {
+      try {
+        writer.addString(entry.id, entry.text);
+      } catch (const plat::ResourceLibraryWriter::Error& e) {
+        throw std::runtime_error("manifest line " + std::to_string(entry.line) + ": " + e.what());
+      }
+    }
     const std::vector<uint8_t> image = writer.build();
     writeFile(argv[4], image.data(), image.size());
     if (argc == 6) {
