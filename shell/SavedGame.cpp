@@ -11,8 +11,8 @@ namespace {
 constexpr int kFaceDownByte = 255;
 
 const Format kFormats[] = {
-    {"SPIDER", 1, 2},   {"LUCKY", 1, 1},   {"CIRCLE", 2, 1},    {"BLITZ", 3, 1},   {"PROPELLER", 1, 2},
-    {"MONTE", 1, 1},    {"ACCORDION", 2, 1}, {"CANFIELD", 1, 1}, {"RUSSIAN", 1, 1}, {"CROSS", 1, 1},
+    {"SPIDER", 1, 2}, {"LUCKY", 1, 1},     {"CIRCLE", 2, 1},   {"BLITZ", 3, 1},   {"PROPELLER", 1, 2},
+    {"MONTE", 1, 1},  {"ACCORDION", 2, 1}, {"CANFIELD", 1, 1}, {"RUSSIAN", 1, 1}, {"CROSS", 1, 1},
 };
 
 // Reads a count byte and checks it against the pile's limit.

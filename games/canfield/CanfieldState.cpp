@@ -4,9 +4,9 @@
 #include "shell/Card.h"
 
 namespace {
-const StockWasteState::Layout kLayout = {CanfieldState::kReserve,         CanfieldState::kStock,
-                                         CanfieldState::kWaste,           CanfieldState::kFirstFoundation,
-                                         CanfieldState::kFirstTableau,    CanfieldState::kLastTableau};
+const StockWasteState::Layout kLayout = {CanfieldState::kReserve,      CanfieldState::kStock,
+                                         CanfieldState::kWaste,        CanfieldState::kFirstFoundation,
+                                         CanfieldState::kFirstTableau, CanfieldState::kLastTableau};
 }  // namespace
 
 CanfieldState::CanfieldState(lang::User* settings)

@@ -1,5 +1,7 @@
 #include "games/common/StockWasteState.h"
 
+#include <algorithm>
+
 #include "shell/Card.h"
 
 namespace {
@@ -9,7 +11,9 @@ constexpr int kReserveSize = 13;
 
 StockWasteState::StockWasteState(lang::User* settings, const char* key, const Layout& layout,
                                  lang::Ref<StockConfig> config)
-    : SolitaireState(settings, 1, key, layout.lastTableau + 1), m_layout(layout), m_config(std::move(config)) {}
+    : SolitaireState(settings, 1, key, layout.lastTableau + 1),
+      m_layout(layout),
+      m_config(std::move(config)) {}
 
 bool StockWasteState::instanceOf(const char* name) const {
   return lang::classNameIs(name, className()) || SolitaireState::instanceOf(name);

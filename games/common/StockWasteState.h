@@ -41,7 +41,9 @@ class StockWasteState : public SolitaireState {
   const Layout& layout() const { return m_layout; }
   const StockConfig& config() const { return *m_config; }
 
-  bool isFoundation(int pile) const { return pile >= m_layout.firstFoundation && pile < m_layout.firstFoundation + 4; }
+  bool isFoundation(int pile) const {
+    return pile >= m_layout.firstFoundation && pile < m_layout.firstFoundation + 4;
+  }
   bool isTableau(int pile) const { return pile >= m_layout.firstTableau && pile <= m_layout.lastTableau; }
   // Whether the card may go onto the foundation: the base rank on an empty one,
   // else the next rank up in its suit, an Ace onto a King.

@@ -12,7 +12,8 @@ const StockWasteState::Layout kLayout = {-1,
                                          CrossState::kLastTableau};
 }  // namespace
 
-CrossState::CrossState(lang::User* settings) : StockWasteState(settings, "CROSS", kLayout, lang::make<CrossConfig>()) {
+CrossState::CrossState(lang::User* settings)
+    : StockWasteState(settings, "CROSS", kLayout, lang::make<CrossConfig>()) {
   loadGame();
 }
 

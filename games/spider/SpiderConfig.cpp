@@ -8,4 +8,6 @@ bool SpiderConfig::instanceOf(const char* name) const {
   return lang::classNameIs(name, className()) || GameConfig::instanceOf(name);
 }
 
-void SpiderConfig::reloadSuits(lang::User* settings) { suits = settings ? settings->getInt("SPSUITS", 4) : 4; }
+void SpiderConfig::reloadSuits(lang::User* settings) {
+  suits = settings ? settings->getInt("SPSUITS", 4) : 4;
+}

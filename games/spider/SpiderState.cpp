@@ -198,7 +198,7 @@ void SpiderState::writeOwnPart(saved::Writer& out) const {
 bool SpiderState::readOwnPart(saved::Reader& in, std::vector<CardPile>& piles) {
   saved::CardTally tally(8);  // folded to one suit, a card appears eight times
   for (int p = 0; p < kPiles; ++p) {
-    const saved::Shape shape = p == kStock ? saved::Shape::FaceDown
+    const saved::Shape shape = p == kStock      ? saved::Shape::FaceDown
                                : p == kSequence ? saved::Shape::FaceUp
                                                 : saved::Shape::Column;
     if (!saved::readTwoFacePile(in, piles[p], shape, kCards, tally)) return false;

@@ -1,8 +1,7 @@
-#include "games/canfield/CanfieldState.h"
-
 #include <gtest/gtest.h>
 
 #include "GameTestKit.h"
+#include "games/canfield/CanfieldState.h"
 
 namespace {
 
@@ -202,6 +201,13 @@ TEST_F(CanfieldTest, Images) {
     CanfieldState bad(nullptr);
     EXPECT_FALSE(bad.readImage(m.data(), static_cast<int>(m.size()))) << "base rank " << rank;
   }
+}
+
+TEST_F(CanfieldTest, UndoBackToTheDeal) {
+  CanfieldState s(settings.get());
+  kit::expectUndoToDeal<CanfieldState>(s, 77, 40, [](CanfieldState& st, const Action& a) {
+    return a.kind == Action::Kind::Stock ? st.dealStock() : st.move(a.from, a.to, a.count);
+  });
 }
 
 TEST_F(CanfieldTest, RandomPlay) {

@@ -1,8 +1,7 @@
-#include "games/cross/CrossState.h"
-
 #include <gtest/gtest.h>
 
 #include "GameTestKit.h"
+#include "games/cross/CrossState.h"
 
 namespace {
 
@@ -152,6 +151,13 @@ TEST_F(CrossTest, Images) {
     CrossState bad(nullptr);
     EXPECT_FALSE(bad.readImage(m.data(), static_cast<int>(m.size()))) << k.name;
   }
+}
+
+TEST_F(CrossTest, UndoBackToTheDeal) {
+  CrossState s(settings.get());
+  kit::expectUndoToDeal<CrossState>(s, 77, 40, [](CrossState& st, const Action& a) {
+    return a.kind == Action::Kind::Stock ? st.dealStock() : st.move(a.from, a.to, a.count);
+  });
 }
 
 TEST_F(CrossTest, RandomPlay) {

@@ -84,6 +84,32 @@ void expectDamageHandled(const std::vector<uint8_t>& image, const std::vector<in
   }
 }
 
+// Plays up to `steps` legal actions from a fresh deal, then undoes them all: the
+// deal's position and score come back exactly.
+template <class State>
+void expectUndoToDeal(State& s, int seed, int steps,
+                      const std::function<bool(State&, const Action&)>& perform) {
+  s.seedDeck(seed);
+  s.newGame(true);
+  const std::vector<CardPile> dealt = pilesOf(s);
+  const int score = s.getScore();
+  ActionList actions;
+  for (int i = 0; i < steps && !s.isEnded(); ++i) {
+    s.legalActions(actions);
+    if (actions.empty()) break;
+    ASSERT_TRUE(perform(s, actions[static_cast<size_t>(i * 7 + 3) % actions.size()]));
+  }
+  ASSERT_GT(s.historySize(), 0);
+  if (s.isEnded()) {
+    ASSERT_TRUE(s.undo());  // reopens the deal
+  }
+  while (s.canUndo()) ASSERT_TRUE(s.undo());
+  EXPECT_EQ(s.historySize(), 0);
+  EXPECT_EQ(pilesOf(s), dealt);
+  EXPECT_EQ(s.getScore(), score);
+  EXPECT_EQ(s.getWins() + s.getLosses(), 0);
+}
+
 // Plays `steps` random legal actions (and now and then an undo, a replay or a new
 // deal), checking after each that the cards are conserved, the position survives
 // a save and restore, `check` holds, and the counters moved at most once per deal.

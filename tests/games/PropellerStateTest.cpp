@@ -1,8 +1,7 @@
-#include "games/propeller/PropellerState.h"
-
 #include <gtest/gtest.h>
 
 #include "GameTestKit.h"
+#include "games/propeller/PropellerState.h"
 
 namespace {
 
@@ -198,6 +197,12 @@ TEST_F(PropellerTest, Images) {
   lang::Ref<lang::ByteArray> bad = twoInCell.writeImage();
   PropellerState refused(nullptr);
   EXPECT_FALSE(refused.readImage(bad->data, bad->length)) << "two cards in a cell";
+}
+
+TEST_F(PropellerTest, UndoBackToTheDeal) {
+  PropellerState s(settings.get());
+  kit::expectUndoToDeal<PropellerState>(
+      s, 77, 40, [](PropellerState& st, const Action& a) { return st.move(a.from, a.to, a.count); });
 }
 
 TEST_F(PropellerTest, RandomPlay) {

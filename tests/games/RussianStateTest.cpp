@@ -1,8 +1,7 @@
-#include "games/russian/RussianState.h"
-
 #include <gtest/gtest.h>
 
 #include "GameTestKit.h"
+#include "games/russian/RussianState.h"
 
 namespace {
 
@@ -139,6 +138,12 @@ TEST_F(RussianTest, Images) {
   EXPECT_TRUE(bad.isEnded());
 }
 
+TEST_F(RussianTest, UndoBackToTheDeal) {
+  RussianState s(settings.get());
+  kit::expectUndoToDeal<RussianState>(
+      s, 77, 40, [](RussianState& st, const Action& a) { return st.move(a.from, a.to, a.count); });
+}
+
 TEST_F(RussianTest, RandomPlay) {
   for (unsigned seed : {10u, 11u}) {
     RussianState s(settings.get());
@@ -146,7 +151,8 @@ TEST_F(RussianTest, RandomPlay) {
         s, seed, 500,
         [](const RussianState& st) {
           for (int f = 0; f < 4; ++f) ASSERT_TRUE(saved::hasShape(st.pile(f), saved::Shape::FaceUp));
-          for (int col = kCol; col <= 10; ++col) ASSERT_TRUE(saved::hasShape(st.pile(col), saved::Shape::Column));
+          for (int col = kCol; col <= 10; ++col)
+            ASSERT_TRUE(saved::hasShape(st.pile(col), saved::Shape::Column));
         },
         [](RussianState& st, const Action& a) { return st.move(a.from, a.to, a.count); });
   }

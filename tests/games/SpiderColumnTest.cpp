@@ -1,6 +1,6 @@
-#include "games/spider/SpiderColumn.h"
-
 #include <gtest/gtest.h>
+
+#include "games/spider/SpiderColumn.h"
 
 namespace {
 

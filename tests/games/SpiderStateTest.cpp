@@ -1,10 +1,9 @@
-#include "games/spider/SpiderState.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "GameTestKit.h"
+#include "games/spider/SpiderState.h"
 
 namespace {
 
@@ -248,7 +247,8 @@ TEST_F(SpiderTest, DamagedImages) {
          p.at(2).revealTop();
          p.at(3).dealTopTo(p.at(1), 1, CardPile::Face::Up);
        }},
-      {"a lone card on the sequence pile", [](Spider& p) { p.at(1).dealTopTo(p.at(11), 1, CardPile::Face::Up); }},
+      {"a lone card on the sequence pile",
+       [](Spider& p) { p.at(1).dealTopTo(p.at(11), 1, CardPile::Face::Up); }},
   };
   for (const Case& k : kCases) {
     auto p = position();

@@ -40,7 +40,8 @@ class FakeGame : public SolitaireState {
     if (!r) return false;
     reopenDeal();
     if (r->flag) hideTop(r->from);
-    pileAt(r->to).moveTopTo(pileAt(r->from), 1, r->from == kStock ? CardPile::Face::Down : CardPile::Face::Up);
+    pileAt(r->to).moveTopTo(pileAt(r->from), 1,
+                            r->from == kStock ? CardPile::Face::Down : CardPile::Face::Up);
     setScore(r->value);
     return true;
   }

@@ -11,7 +11,9 @@
 namespace {
 
 std::vector<int> order(const lang::IntArray& a) { return std::vector<int>(a.data, a.data + a.length); }
-std::vector<uint8_t> bytes(const lang::ByteArray& a) { return std::vector<uint8_t>(a.data, a.data + a.length); }
+std::vector<uint8_t> bytes(const lang::ByteArray& a) {
+  return std::vector<uint8_t>(a.data, a.data + a.length);
+}
 
 std::vector<int> cardsOf(const SolitaireState& s) {
   std::vector<int> cards;
