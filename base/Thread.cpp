@@ -7,6 +7,7 @@
 #include "platform/Debug.h"
 #include "platform/NativeThread.h"
 #include "platform/ThreadId.h"
+#include "platform/Window.h"
 
 namespace lang {
 
@@ -25,6 +26,19 @@ struct Thread::DoneEvent {
     // A thread that joins itself would wait for its own end forever.
     if (runner.load() == plat::currentThreadId()) return;
     std::unique_lock<std::mutex> lock(mutex);
+    if (plat::isMainThread()) {
+      // The window thread keeps answering other threads' message boxes while it waits: the
+      // thread it joins may be waiting for one.
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+      while (!done && (milliseconds <= 0 || std::chrono::steady_clock::now() < end)) {
+        cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; });
+        if (done) break;
+        lock.unlock();
+        plat::serviceWhileWaiting();
+        lock.lock();
+      }
+      return;
+    }
     if (milliseconds <= 0) {
       cv.wait(lock, [&] { return done; });
     } else {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/Debug.h"
 
 namespace plat {
 namespace {
@@ -95,6 +96,12 @@ WindowSystem& WindowSystem::get() {
     std::abort();
   }
   install(std::move(b));
+  // From now on a failed consistency check asks the user in the program's own box.
+  setAssertHandler([](const char* expression) {
+    const int answer = messageBox(0, expression, "Assert", MB_OKCANCEL | MB_ICONERROR);
+    return answer == IDCANCEL ? AssertAnswer::Cancel : AssertAnswer::Ok;
+  });
+  std::lock_guard<std::mutex> l(instanceMutex());
   return *instance();
 }
 
