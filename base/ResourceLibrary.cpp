@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Debug.h"
+#include "platform/Window.h"
 
 namespace lang {
 namespace {
@@ -55,6 +56,10 @@ LibraryErrorHandler setLibraryErrorHandler(LibraryErrorHandler next) {
   handler() = std::move(next);
   gReported = false;
   return previous;
+}
+
+void showLibraryErrorBox(const char* text) {
+  plat::messageBox(0, text, "Error", plat::MB_OK | plat::MB_ICONINFORMATION);
 }
 
 }  // namespace lang

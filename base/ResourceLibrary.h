@@ -24,4 +24,8 @@ std::shared_ptr<const plat::ResourceLibrary> loadResourceLibrary();
 using LibraryErrorHandler = std::function<void(const char* text)>;
 LibraryErrorHandler setLibraryErrorHandler(LibraryErrorHandler handler);
 
+// The report as the player sees it, for the program to install once its window system
+// runs: a message box without owner, caption "Error", OK, information icon.
+void showLibraryErrorBox(const char* text);
+
 }  // namespace lang

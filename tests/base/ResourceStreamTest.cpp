@@ -11,7 +11,9 @@
 #include "base/Ref.h"
 #include "base/ResourceLibrary.h"
 #include "base/String.h"
+#include "platform/FakeBackend.h"
 #include "platform/ResourceLibraryWriter.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -101,6 +103,20 @@ TEST_F(ResourceStream, LibraryThatCannotLoadIsReportedOncePerProcess) {
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_NE(reports_[0].find("Cannot load"), std::string::npos) << reports_[0];
   EXPECT_NE(reports_[0].find("absent.dll"), std::string::npos) << reports_[0];
+}
+
+TEST_F(ResourceStream, PlayerSeesTheReportInAnErrorBox) {
+  plat::FakeBackend& fake = plat::FakeBackend::install();
+  fake.setNativeBoxAnswer(plat::IDOK);
+  lang::setLibraryErrorHandler(lang::showLibraryErrorBox);
+  lang::setResourceLibraryName(String("absent-library.dll"));
+  ByteArrayInputStream first{String("+menudat")};
+  ByteArrayInputStream second{String("+menudat")};
+  EXPECT_EQ(fake.nativeBoxes(), 1);
+  EXPECT_EQ(fake.lastNativeBoxCaption(), "Error");
+  EXPECT_NE(fake.lastNativeBoxText().find("Cannot load absent-library.dll"), std::string::npos)
+      << fake.lastNativeBoxText();
+  plat::shutdownWindowSystem();
 }
 
 }  // namespace
