@@ -98,7 +98,7 @@ WindowSystem& WindowSystem::get() {
   install(std::move(b));
   // From now on a failed consistency check asks the user in the program's own box.
   setAssertHandler([](const char* expression) {
-    const int answer = messageBox(0, expression, "Assert", MB_OKCANCEL | MB_ICONERROR);
+    const int answer = plat::messageBox(0, expression, "Assert", MB_OKCANCEL | MB_ICONERROR);
     return answer == IDCANCEL ? AssertAnswer::Cancel : AssertAnswer::Ok;
   });
   std::lock_guard<std::mutex> l(instanceMutex());
