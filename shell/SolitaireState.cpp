@@ -103,7 +103,7 @@ lang::Ref<lang::ByteArray> SolitaireState::writeImage() const {
   saved::Writer w(out);
   w.u8(imageVersion());
   // A finished or given-up deal replaces any stored game with two bytes.
-  if (isFinished() || !m_deck) {
+  if (!imageHoldsGame() || !m_deck) {
     w.u8(0);
   } else {
     w.u8(1);
@@ -150,6 +150,7 @@ bool SolitaireState::readImage(const uint8_t* data, int length) {
   const int level = in.i32();
   // Scores only grow from 0 and levels from 1.
   if (!in.ok() || level < 1 || score < 0 || startScore < 0) return false;
+  if (!acceptsTotals(score, startScore, level)) return false;
   std::vector<CardPile> piles(m_piles.size());
   if (!readOwnPart(in, piles) || !in.atEnd()) return false;
 

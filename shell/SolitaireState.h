@@ -115,6 +115,12 @@ class SolitaireState : public lang::Object {
   // commitOwnPart, which runs only when the whole image was accepted.
   // The version byte of the game's image.
   virtual int imageVersion() const;
+  // Whether the image carries the position: a finished deal is stored as "no
+  // game", unless the game keeps finished deals of its own (a won Blitz deal).
+  virtual bool imageHoldsGame() const { return !isFinished(); }
+  // A game whose points grow with the level bounds what an image may carry, so
+  // that no later sum overflows.
+  virtual bool acceptsTotals(int /*score*/, int /*startScore*/, int /*level*/) const { return true; }
   virtual void writeOwnPart(saved::Writer& out) const = 0;
   virtual bool readOwnPart(saved::Reader& in, std::vector<CardPile>& piles) = 0;
   virtual void commitOwnPart() {}
