@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +23,15 @@ void readFromMemory(png_structp png, png_bytep out, size_t n) {
   std::memcpy(out, cursor->data + cursor->pos, n);
   cursor->pos += n;
 }
+
+// Every allocation libpng makes for itself (text chunks, row buffers, inflate
+// state) is refused above this; a chunk that claims gigabytes fails at once.
+constexpr size_t kMaxLibraryAllocation = 16u << 20;
+
+png_voidp boundedMalloc(png_structp, png_alloc_size_t size) {
+  return size <= kMaxLibraryAllocation ? std::malloc(size) : nullptr;
+}
+void boundedFree(png_structp, png_voidp p) { std::free(p); }
 
 // Broken files are an expected input: no console chatter, just the jump back.
 void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -77,7 +87,8 @@ bool isPngSignature(std::span<const uint8_t> data) {
 
 bool loadPng(std::span<const uint8_t> data, DecodedImage& out) {
   out = DecodedImage{};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning, nullptr,
+                                             boundedMalloc, boundedFree);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
