@@ -4,12 +4,16 @@
 #include <cstring>
 
 #include "base/Assert.h"
+#include "base/CDC.h"
+#include "base/GraphicsI.h"
 #include "base/ByteArrayInputStream.h"
 #include "base/Exception.h"
 #include "base/FileInputStream.h"
 #include "base/Files.h"
 #include "base/GifDecoder.h"
 #include "base/Ref.h"
+#include "platform/Bitmap.h"
+#include "platform/DrawContext.h"
 #include "platform/JpegReader.h"
 #include "platform/PngReader.h"
 
@@ -105,7 +109,12 @@ void Image::adopt(std::vector<uint32_t>&& pixels, int width, int height, bool tr
 
 void Image::unload() {
   m_bTransparency = false;
-  m_bDib = false;
+  if (m_dc) {
+    if (m_displaced != nullptr) m_dc->getSafeHDC()->selectBitmap(m_displaced);
+    m_displaced = nullptr;
+    m_dc.reset();
+  }
+  m_bitmap.reset();
   std::vector<uint32_t>().swap(m_pixels);
 }
 
@@ -118,7 +127,27 @@ void Image::setTransparency(bool transparency) {
 }
 
 void Image::makeDIB() {
-  if (isLoaded()) m_bDib = true;
+  if (m_bitmap || !isLoaded()) return;
+  m_bitmap = plat::Bitmap::wrap(m_pixels.data(), m_nWidth, m_nHeight, m_nWidth);
+}
+
+Ref<GraphicsI> Image::getGraphics() { return Ref<GraphicsI>::adopt(new GraphicsI(this, nullptr)); }
+
+CDC* Image::getDC() {
+  if (m_dc) return m_dc.get();
+  makeDIB();
+  if (!m_bitmap) return nullptr;
+  std::unique_ptr<plat::DrawContext> dc = plat::DrawContext::createMemory();
+  m_displaced = dc->selectBitmap(m_bitmap.get());
+  m_dc = Ref<CDC>::adopt(new CDC(0, dc.release()));
+  return m_dc.get();
+}
+
+CDC* Image::selectInto(CDC* dc) {
+  if (m_dc) return m_dc.get();
+  makeDIB();
+  if (dc != nullptr && dc->getSafeHDC() != nullptr && m_bitmap) dc->getSafeHDC()->selectBitmap(m_bitmap.get());
+  return dc;
 }
 
 void Image::clearRect(int x, int y, int width, int height) {

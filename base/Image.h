@@ -4,9 +4,17 @@
 #include <vector>
 
 #include "base/Object.h"
+#include "base/Ref.h"
 #include "base/String.h"
 
+namespace plat {
+class Bitmap;
+}
+
 namespace lang {
+
+class CDC;
+class GraphicsI;
 
 // The one pixel container: 32-bit 0xAARRGGBB pixels (bytes blue, green, red,
 // alpha in memory), top-down rows of width * 4 bytes without a gap, not
@@ -14,7 +22,8 @@ namespace lang {
 // first bytes), from a file or from the resource library ("+name"), or made
 // blank. The pixels live in one heap buffer for the image's whole loaded life;
 // "making the DIB section" wraps that buffer as a bitmap that device contexts can
-// select, so pixel pointers stay valid across it.
+// select, so pixel pointers stay valid across it. Unloading an image while a
+// surface still draws on it is the caller's error (the canvas lock orders them).
 class Image : public Object {
  public:
   Image(const unsigned char* bytes, int size);
@@ -39,7 +48,7 @@ class Image : public Object {
   void ensureLoaded();
 
   bool isLoaded() const { return !m_pixels.empty(); }
-  bool hasBitmap() const { return m_bDib; }
+  bool hasBitmap() const { return m_bitmap != nullptr; }
   uint32_t* getPixels() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
   const uint32_t* getPixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
   int getWidth() const { return m_nWidth; }
@@ -50,8 +59,18 @@ class Image : public Object {
   bool hasTransparency() const { return m_bTransparency; }
   void setTransparency(bool transparency);  // kept only while pixels exist
 
-  // Marks the pixels as the bitmap device contexts select (once; a no-op without pixels).
+  // Wraps the pixels as the bitmap device contexts select (once; a no-op without pixels).
   void makeDIB();
+  plat::Bitmap* getBitmap() const { return m_bitmap.get(); }
+
+  // A new surface drawing into this image, without effects of its own.
+  Ref<GraphicsI> getGraphics();
+  // The image's own memory device context with its bitmap selected, made once;
+  // the image owns it. Null without pixels.
+  CDC* getDC();
+  // The image's own context when it has one; otherwise its bitmap is selected
+  // into dc, which is returned.
+  CDC* selectInto(CDC* dc);
 
   // Zeroes the rectangle, cut to the image on every side.
   void clearRect(int x, int y, int width, int height);
@@ -62,7 +81,9 @@ class Image : public Object {
  private:
   void adopt(std::vector<uint32_t>&& pixels, int width, int height, bool transparency);
 
-  bool m_bDib = false;
+  std::unique_ptr<plat::Bitmap> m_bitmap;  // over m_pixels, once made
+  plat::Bitmap* m_displaced = nullptr;     // what the memory context held before
+  Ref<CDC> m_dc;
   std::vector<uint32_t> m_pixels;
   int m_nHeight = 0;
   int m_nWidth = 0;
