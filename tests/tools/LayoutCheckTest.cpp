@@ -18,11 +18,30 @@ std::string joined(const std::vector<std::string>& problems) {
   return out;
 }
 
+// Circle's layout: 12 images, no sounds, 29 integers of which the last is the page count.
+std::string circleWithPages(int pages) {
+  std::string text = "12";
+  for (int i = 0; i < 12; ++i) text += " img" + std::to_string(i);
+  text += " 0 29";
+  for (int i = 0; i < 28; ++i) text += " 0";
+  return text + " " + std::to_string(pages) + " 0";
+}
+
+// The main menu with every button a 1 x 3 grid; button 4's disabled look is given.
+std::string menuWithFrame(int disabled) {
+  std::string text = "16";
+  for (int i = 0; i < 16; ++i) text += " img" + std::to_string(i);
+  text += " 0 110";
+  for (int n = 0; n < 12; ++n) text += " 1 3 1 0 " + std::to_string(n == 4 ? disabled : 2) + " 10 20";
+  for (int i = 84; i < 110; ++i) text += " 5";
+  return text + " 0";
+}
+
 TEST(LayoutCheck, FindsEachKindOfMistake) {
   struct Case {
     const char* name;
     const char* resource;
-    const char* text;
+    std::string text;
     const char* problem;  // null: sound; else a part of the first problem
   };
   const Case kCases[] = {
@@ -46,6 +65,10 @@ TEST(LayoutCheck, FindsEachKindOfMistake) {
        "46 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
        "suits selector"},
       {"options: too few values", "optiondat", "3 1 2 3", "the screen reads 36"},
+      {"instructions without a page", "circledat", circleWithPages(0), "page count"},
+      {"instructions with a page", "circledat", circleWithPages(1), nullptr},
+      {"menu button frame outside its grid", "menudat", menuWithFrame(3), "outside its grid"},
+      {"menu button without a disabled look", "menudat", menuWithFrame(-1), nullptr},
   };
   for (const Case& c : kCases) {
     const auto problems = check(c.resource, c.text);

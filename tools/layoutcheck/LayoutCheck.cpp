@@ -15,14 +15,14 @@ namespace {
 using lang::StreamTokenizer;
 
 // The counts each screen reads by index (its table of images and integers); a game's
-// tables also read the instructions page count as their last integer.
+// table reads the instructions page count as its last integer.
 const LayoutNeeds kNeeds[] = {
-    {"menudat", false, 16, 0, 110, 0},     {"optiondat", true, 0, 0, 36, 0},
-    {"spiderdat", false, 12, 0, 30, 0},    {"luckydat", false, 12, 0, 30, 0},
-    {"circledat", false, 12, 0, 29, 0},    {"blitzdat", false, 16, 6, 63, 0},
-    {"propellerdat", false, 12, 0, 29, 0}, {"montedat", false, 13, 0, 30, 0},
-    {"accorddat", false, 12, 0, 29, 0},    {"canfielddat", false, 13, 0, 29, 0},
-    {"russiandat", false, 12, 0, 30, 0},   {"crossdat", false, 13, 0, 29, 0},
+    {"menudat", false, 16, 0, 110, 0, -1},     {"optiondat", true, 0, 0, 36, 0, -1},
+    {"spiderdat", false, 12, 0, 30, 0, 29},    {"luckydat", false, 12, 0, 30, 0, 29},
+    {"circledat", false, 12, 0, 29, 0, 28},    {"blitzdat", false, 16, 6, 63, 0, 62},
+    {"propellerdat", false, 12, 0, 29, 0, 28}, {"montedat", false, 13, 0, 30, 0, 29},
+    {"accorddat", false, 12, 0, 29, 0, 28},    {"canfielddat", false, 13, 0, 29, 0, 28},
+    {"russiandat", false, 12, 0, 30, 0, 29},   {"crossdat", false, 13, 0, 29, 0, 28},
 };
 
 constexpr int kMaxItems = 100000;  // far beyond any screen; a larger count is a typo
@@ -151,6 +151,27 @@ void checkAtLeast(const char* list, int have, int need, std::vector<std::string>
   }
 }
 
+// The main menu's twelve buttons: columns, rows, then the frames of the hover, normal
+// and disabled looks (-1 for none), each inside the columns x rows grid.
+void checkMenuButtons(const std::vector<double>& ints, std::vector<std::string>& problems) {
+  const char* const kLooks[] = {"hover", "normal", "disabled"};
+  for (size_t n = 0; n < 12 && 7 * n + 6 < ints.size(); ++n) {
+    const double columns = ints[7 * n], rows = ints[7 * n + 1];
+    if (columns < 1 || rows < 1) {
+      problems.push_back("button " + std::to_string(n) + " has a grid of " + std::to_string(int(columns)) + " x " +
+                         std::to_string(int(rows)));
+      continue;
+    }
+    for (size_t look = 0; look < 3; ++look) {
+      const double frame = ints[7 * n + 2 + look];
+      if (frame < -1 || frame >= columns * rows) {
+        problems.push_back("button " + std::to_string(n) + ": the " + kLooks[look] + " frame " +
+                           std::to_string(int(frame)) + " is outside its grid");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 const LayoutNeeds* layoutNeeds(const std::string& resourceName) {
@@ -193,6 +214,7 @@ std::vector<std::string> checkLayout(const std::string& resourceName, std::span<
     }
     const char* const kLists[] = {"the images", "the sounds", "the integers", "the strings"};
     int counts[4] = {-1, -1, -1, -1};
+    std::vector<double> ints;
     bool complete = true;
     for (int list = 0; list < 4 && complete; ++list) {
       counts[list] = reader.count(kLists[list]);
@@ -200,7 +222,8 @@ std::vector<std::string> checkLayout(const std::string& resourceName, std::span<
         complete = false;
         break;
       }
-      complete = reader.items(kLists[list], counts[list], list == 2, nullptr, list < 2 ? resources : nullptr);
+      complete = reader.items(kLists[list], counts[list], list == 2, list == 2 ? &ints : nullptr,
+                              list < 2 ? resources : nullptr);
     }
     if (complete) reader.expectEnd();
     if (needs) {
@@ -208,6 +231,11 @@ std::vector<std::string> checkLayout(const std::string& resourceName, std::span<
       checkAtLeast(kLists[1], counts[1], needs->sounds, problems);
       checkAtLeast(kLists[2], counts[2], needs->ints, problems);
       checkAtLeast(kLists[3], counts[3], needs->strings, problems);
+      if (needs->pagesAt >= 0 && static_cast<int>(ints.size()) > needs->pagesAt && ints[needs->pagesAt] < 1) {
+        problems.push_back("integer " + std::to_string(needs->pagesAt) +
+                           ", the instructions page count, must be at least 1");
+      }
+      if (resourceName == "menudat") checkMenuButtons(ints, problems);
     }
   } catch (lang::Exception* e) {
     problems.push_back(std::string("the tokenizer refused the data: ") + e->message.c_str());

@@ -12,6 +12,7 @@ struct LayoutNeeds {
   const char* name;  // the resource name (asset name without '+')
   bool singleIntList;  // "+optiondat": one list of integers
   int images, sounds, ints, strings;
+  int pagesAt;  // index of the instructions page count among the integers (at least 1); -1: none
 };
 
 // The needs of every screen that has layout data; null for a name no screen reads.
