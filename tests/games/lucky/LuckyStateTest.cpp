@@ -286,6 +286,47 @@ TEST_F(LuckyTest, ADealLostAndPlayedOnIsCountedOnce) {
   EXPECT_FALSE(s.isWon());
 }
 
+// Every card in play: two foundations full, and in the fans only cards of one
+// colour, so nothing moves between fans; the ace of suit 1 is the one card that
+// can go home, and what it uncovers cannot follow it.
+void layLastUsefulMove(Lucky& s) {
+  s.clearAll();
+  s.lay(0, foundation(0, 13));
+  s.lay(2, foundation(2, 13));
+  s.lay(kFan, {c(13, 1), c(1, 1)});
+  s.lay(kFan + 1, {c(1, 3), c(13, 3)});
+  s.lay(kFan + 2, {c(2, 1), c(12, 3)});
+  std::vector<int> rest;
+  for (int r = 3; r <= 12; ++r) rest.push_back(c(r, 1));
+  for (int r = 2; r <= 11; ++r) rest.push_back(c(r, 3));
+  for (int f = kFan + 3; f <= 16; ++f) {
+    const size_t i = static_cast<size_t>(f - kFan - 3) * 2;
+    s.lay(f, {rest[i], rest[i + 1]});
+  }
+  s.computeMoves();
+}
+
+TEST_F(LuckyTest, ALostDealKeptOnTheTableIsReadBackOverAndNotCountedAgain) {
+  settings->setInt("AUTOGAMEOVER", 0);
+  Lucky s(settings.get());
+  s.seedDeck(5);
+  s.newGame(true);
+  layLastUsefulMove(s);
+  ASSERT_TRUE(s.hasUsefulMove());
+  ASSERT_EQ(kit::sortedCards(s), range(0, 51));
+  ASSERT_TRUE(s.move(kFan, 1));
+  ASSERT_TRUE(s.isEnded());
+  EXPECT_EQ(s.getLosses(), 1);
+  ASSERT_FALSE(s.isFinished());
+  s.save();
+  LuckyState back(settings.get());
+  EXPECT_TRUE(back.isEnded()) << "the move table says the deal is over";
+  EXPECT_FALSE(back.isWon());
+  EXPECT_EQ(back.getLosses(), 1);
+  EXPECT_EQ(back.getScore(), 5);
+  EXPECT_EQ(back.outcome(), SolitaireState::Outcome::Lost);
+}
+
 TEST_F(LuckyTest, SaveAndRestoreMidGameThenReplay) {
   LuckyState s(settings.get());
   s.seedDeck(61);
