@@ -35,3 +35,33 @@ void BM_LoadString(benchmark::State& state) {
 BENCHMARK(BM_LoadString);
 
 }  // namespace
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "base/ByteArrayInputStream.h"
+#include "base/ResourceLibrary.h"
+
+namespace {
+
+// Opening a resource stream while the program holds the library, as every image and
+// sound of a screen does: the path is resolved and the shared mapping found again.
+void BM_OpenResourceStream(benchmark::State& state) {
+  const std::vector<uint8_t> image = libraryOf(256);
+  const std::string path = "/tmp/qb_bench_tovrin_" + std::to_string(getpid()) + ".dll";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+  lang::setResourceLibraryName(lang::String(path.c_str()));
+  auto held = lang::loadResourceLibrary();
+  for (auto _ : state) {
+    lang::ByteArrayInputStream in{lang::String("+iasset200")};
+    benchmark::DoNotOptimize(in.read());
+  }
+  held.reset();
+  lang::setResourceLibraryName(lang::String());
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenResourceStream);
+
+}  // namespace

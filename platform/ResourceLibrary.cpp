@@ -71,14 +71,6 @@ char to1252(char16_t c) {
 
 char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool equalsFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-  }
-  return true;
-}
-
 std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 std::string executableFolder() {
@@ -183,11 +175,21 @@ struct ResourceWalker {
     return true;
   }
 
+  // Compared in place, unit by unit: lookups run for every asset a screen loads.
   bool matches(uint32_t field, ResourceLibrary::Key key) const {
     if (key.isId) return !(field & kHighBit) && (field & 0xFFFF) == key.id;
     if (!(field & kHighBit)) return false;
-    std::string text;
-    return nameText(field, text) && equalsFolded(text, key.name);
+    const uint32_t offset = field & ~kHighBit;
+    uint16_t length = 0;
+    if (offset > lib.resourceSize_ || lib.resourceSize_ - offset < 2) return false;
+    if (!file.u16(lib.rootOffset_ + offset, length) || length != key.name.size()) return false;
+    if ((lib.resourceSize_ - offset - 2) / 2 < length) return false;
+    for (uint16_t i = 0; i < length; ++i) {
+      uint16_t u = 0;
+      file.u16(lib.rootOffset_ + offset + 2 + 2u * i, u);
+      if (foldAscii(to1252(static_cast<char16_t>(u))) != foldAscii(key.name[i])) return false;
+    }
+    return true;
   }
 
   // The subdirectory of the first entry matching key; false when there is none.
