@@ -2,6 +2,7 @@
 // second (items): the render threads run these loops for every sprite each frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -67,3 +68,46 @@ BENCHMARK(BM_BlendFaded);
 BENCHMARK(BM_BlendTinted);
 BENCHMARK(BM_Shadow);
 BENCHMARK(BM_FillRect);
+
+// Through the drawing surface, as the render threads call it: an opaque picture
+// with bitmaps takes the straight copy, a card-sized see-through one the blend.
+#include "base/GraphicsI.h"
+#include "base/Image.h"
+
+namespace {
+
+void BM_SurfaceCopyOpaqueImage(benchmark::State& state) {
+  lang::Ref<lang::Image> target = lang::make<lang::Image>(kW, kH, 1, true);
+  lang::Ref<lang::Image> picture = lang::make<lang::Image>(kW, kH, 1, true);
+  std::fill_n(picture->getPixels(), kW * kH, 0xFF336699u);
+  lang::Ref<lang::GraphicsI> g = target->getGraphics();
+  for (auto _ : state) {
+    g->drawImage(picture.get(), 0, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kW * kH);
+}
+
+void BM_SurfaceBlendCard(benchmark::State& state) {
+  constexpr int kCardW = 71, kCardH = 96;
+  lang::Ref<lang::Image> target = lang::make<lang::Image>(kW, kH, 1, true);
+  lang::Ref<lang::Image> card = lang::make<lang::Image>(kCardW, kCardH, 1, false);
+  for (int i = 0; i < kCardW * kCardH; ++i) {
+    // Opaque face with soft, see-through corners.
+    card->getPixels()[i] = (i % kCardW < 2 || i % kCardW > kCardW - 3) ? 0x80FFFFFFu : 0xFFF0F0F0u;
+  }
+  card->setTransparency(true);
+  lang::Ref<lang::GraphicsI> g = target->getGraphics();
+  int n = 0;
+  for (auto _ : state) {
+    g->drawImage(card.get(), (n * 37) % (kW - kCardW), (n * 23) % (kH - kCardH));
+    ++n;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kCardW * kCardH);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SurfaceCopyOpaqueImage);
+BENCHMARK(BM_SurfaceBlendCard);
