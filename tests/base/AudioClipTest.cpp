@@ -205,6 +205,16 @@ TEST_F(AudioClipTest, AfterCloseEverythingIsInert) {
   EXPECT_FALSE(clip->load(String("/nowhere.wav"), AudioClip::SAMPLE));
   EXPECT_TRUE(AudioClip::initSound(0, 50, true));
   clip->ensureLoaded();  // a load while closed is not a failure: it may be tried again
+  {
+    // Clips may outlive the sound system: freeing them afterwards is safe.
+    Ref<AudioClip> a = sample(kLong);
+    Ref<AudioClip> b = make<AudioClip>();
+    const std::vector<uint8_t> mod = fixtures::trackerModule();
+    ASSERT_TRUE(b->loadFromMemory(mod.data(), static_cast<int>(mod.size()), AudioClip::MODULE));
+    a->loop();
+    b->loop();
+    AudioClip::closeSound();
+  }
 }
 
 TEST(AudioClipWithoutSound, EveryOperationDoesNothing) {
