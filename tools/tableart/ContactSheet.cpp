@@ -187,8 +187,8 @@ void mockMenu(artkit::Canvas& sheet, const AssetImages& im, double ox, double oy
   }
   cairo_t* cr = menu.cr();
   artkit::useFont(cr, artkit::labelFont(), 12);
-  artkit::textPath(cr, "Won: 3     Lost: 5", 238, 362);  // text sprites at (238, 350) and (238, 368)
-  artkit::textPath(cr, "Difficulty: Very Hard", 238, 380);
+  artkit::textPath(cr, "Won: 3     Lost: 5", 238, 360);  // text sprites at (238, 364) and (238, 382)
+  artkit::textPath(cr, "Difficulty: Very Hard", 238, 378);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
   sheet.draw(menu, ox, oy);
@@ -197,7 +197,7 @@ void mockMenu(artkit::Canvas& sheet, const AssetImages& im, double ox, double oy
 void whiteText(cairo_t* cr, const std::string& text, double x, double y, bool bold, artkit::Align align) {
   artkit::useFont(cr, bold ? artkit::labelFont() : artkit::Font::arial(), 12);
   cairo_new_path(cr);
-  artkit::textPath(cr, text, x, y + 11, align);
+  artkit::textPath(cr, text, x, y - 4, align);  // y is the foot of the text, as on screen
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
 }
@@ -235,10 +235,10 @@ void mockDialogs(artkit::Canvas& sheet, const AssetImages& im, double ox, double
       table.drawCell(img(im, "iocolors"), 64, 26, 0, 4, dx + 150, by + 162);
       table.drawCell(img(im, "iobreset"), 130, 26, 0, 0, dx + 28, by + 282);
       table.draw(img(im, "iobmusic"), dx + 28, by + 126);
-      whiteText(cr, "Random", dx + 286, by + 131, true, artkit::Align::Center);
+      whiteText(cr, "Random", dx + 286, by + 145, true, artkit::Align::Center);
       table.draw(img(im, "iomsg"), dx + 232, by + 202);
       table.drawCell(img(im, "iosuits"), 110, 26, 0, 2, dx + 376, by + 198);
-      whiteText(cr, "1.10", dx + 446, dy + 318, false, artkit::Align::Left);
+      whiteText(cr, "1.10", dx + 446, dy + 336, false, artkit::Align::Left);
     } else if (which == 1) {  // high scores with a new row being entered
       dialogFrame(table, im, dx, dy, 1, 12, 34);
       const double x0 = (kDialogW - 450) / 2 + 75;
@@ -249,7 +249,7 @@ void mockDialogs(artkit::Canvas& sheet, const AssetImages& im, double ox, double
       }
       const char* names[10] = {"Ada", "Brook", "Cyril", "You", "Dora", "Emil", "Fern", "Gus", "Hal", "Iris"};
       for (int r = 0; r < 10; ++r) {
-        const double y = dy + 104 + 15 * r;
+        const double y = dy + 117 + 15 * r;
         const bool mine = r == 3;
         whiteText(cr, std::to_string(r + 1) + ". " + names[r], dx + x0 - 40, y, mine, artkit::Align::Left);
         whiteText(cr, std::to_string(9 - r / 2), dx + x0 + 150, y, mine, artkit::Align::Center);
@@ -263,7 +263,7 @@ void mockDialogs(artkit::Canvas& sheet, const AssetImages& im, double ox, double
                              "Build the four foundations up in suit from the base card, turning",
                              "round from king to ace. Move cards between the tableau piles",
                              "down in alternating colours, and deal the stock three at a time."};
-      double y = dy + 66;
+      double y = dy + 76;
       for (const char* l : lines) {
         whiteText(cr, l, dx + 14, y, l == lines[0], artkit::Align::Left);
         y += 16;
