@@ -254,6 +254,7 @@ void BlitzState::legalActions(ActionList& out) const {
 }
 
 bool BlitzState::acceptsTotals(int score, int startScore, int level) const {
+  m_imageLevel = level;
   return level <= kMaxLevel && score <= kMaxScore && startScore <= score;
 }
 
@@ -288,11 +289,8 @@ bool BlitzState::readOwnPart(saved::Reader& in, std::vector<CardPile>&) {
   f.elapsed = in.i32();
   if (!in.ok()) return false;
   if (f.handsMade < -kMaxHands || f.handsMade > kMaxHands) return false;
-  // Target and time go together by level.
-  bool rule = false;
-  for (int level = 1; level <= 9; ++level) {
-    rule = rule || (f.target == targetFor(level) && f.timeLimit == timeLimitFor(level));
-  }
+  // Target and time follow from the level.
+  const bool rule = f.target == targetFor(m_imageLevel) && f.timeLimit == timeLimitFor(m_imageLevel);
   if (!rule || f.cardsLeft < 0 || f.cardsLeft > kCards || f.bonus < 0 || f.bonus > kMaxBonus) return false;
   if (ended < 0 || ended > 1 || won < 0 || won > 1 || f.elapsed < 0) return false;
   f.ended = ended == 1;

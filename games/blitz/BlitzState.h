@@ -118,4 +118,6 @@ class BlitzState : public SolitaireState {
   bool m_imageEnded = false;
   bool m_imageWon = false;
   Fields m_pending;
+  // The level of the image being read, seen before its own part.
+  mutable int m_imageLevel = 1;
 };

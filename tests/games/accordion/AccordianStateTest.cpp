@@ -51,6 +51,16 @@ TEST_F(AccordionTest, DealsTheDeckLeftToRight) {
   EXPECT_EQ(s.getLevel(), 1);
 }
 
+TEST_F(AccordionTest, ASeededDealLaysTheDeckOut) {
+  for (int seed : {1, 99, 12345}) {
+    AccordianState s(settings.get());
+    s.seedDeck(seed);
+    s.newGame(true);
+    const lang::IntArray& order = s.deck()->startOrder();
+    for (int p = 0; p < 52; ++p) ASSERT_EQ(s.topCard(p), order.data[p]) << "seed " << seed;
+  }
+}
+
 TEST_F(AccordionTest, ADeadRowIsNeverShown) {
   AccordianState s(settings.get());
   const std::vector<int> dead = deadRow();

@@ -400,6 +400,14 @@ TEST_F(BlitzTest, DamagedImagesAreRefused) {
     EXPECT_FALSE(bad.readImage(m.data(), static_cast<int>(m.size()))) << k.name;
     EXPECT_TRUE(kit::noDeal(bad)) << k.name;
   }
+  // Target and time of level 2 in a level-1 deal.
+  std::vector<uint8_t> level2 = image;
+  level2[own + 4] = 10;
+  level2[own + 8] = 150;
+  BlitzState otherLevel(nullptr);
+  EXPECT_FALSE(otherLevel.readImage(level2.data(), static_cast<int>(level2.size())));
+  level2[own - 4] = 2;
+  EXPECT_TRUE(otherLevel.readImage(level2.data(), static_cast<int>(level2.size())));
   // The stored totals are worked out again from the cells.
   std::vector<uint8_t> m = image;
   m[lines] = 21;

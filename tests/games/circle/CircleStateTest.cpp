@@ -3,6 +3,7 @@
 #include "games/GameTestKit.h"
 #include "games/RemovalKit.h"
 #include "games/circle/CircleState.h"
+#include "shell/SolitaireDeck.h"
 
 namespace {
 
@@ -42,6 +43,17 @@ TEST_F(CircleTest, DealShape) {
   EXPECT_TRUE(s.pile(kDiscard1).empty());
   EXPECT_TRUE(s.pile(kDiscard2).empty());
   EXPECT_FALSE(s.isEnded());
+}
+
+TEST_F(CircleTest, ASeededDealLaysTheDeckOut) {
+  for (int seed : {3, 97, 2222}) {
+    CircleState s(settings.get());
+    s.seedDeck(seed);
+    s.newGame(true);
+    const lang::IntArray& order = s.deck()->startOrder();
+    for (int i = 0; i < 36; ++i) ASSERT_EQ(s.pile(kClock + i % 12).actual(i / 12), order.data[i]);
+    for (int i = 0; i < 16; ++i) ASSERT_EQ(s.pile(kStock).actual(i), order.data[36 + i]) << "seed " << seed;
+  }
 }
 
 TEST_F(CircleTest, Pairs) {

@@ -4,6 +4,7 @@
 
 #include "games/GameTestKit.h"
 #include "games/lucky/LuckyState.h"
+#include "shell/SolitaireDeck.h"
 
 namespace {
 
@@ -113,6 +114,18 @@ TEST_F(LuckyTest, DealShape) {
   EXPECT_FALSE(s.isEnded()) << "the ace of suit 3 on fan 4 can go home";
   EXPECT_EQ(s.foundationMove(kFan), 3);
   EXPECT_EQ(s.moveEntry(kFan, 3), 3);
+}
+
+TEST_F(LuckyTest, ASeededDealLaysTheDeckOut) {
+  for (int seed : {4, 96, 777}) {
+    LuckyState s(settings.get());
+    s.seedDeck(seed);
+    s.newGame(true);
+    const lang::IntArray& order = s.deck()->startOrder();
+    for (int i = 0; i < 52; ++i)
+      ASSERT_EQ(s.pile(kFan + i % 13).actual(i / 13), order.data[i]) << "seed " << seed;
+    ASSERT_TRUE(s.hasUsefulMove());
+  }
 }
 
 TEST_F(LuckyTest, MovableRuns) {

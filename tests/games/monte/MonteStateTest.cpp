@@ -3,6 +3,7 @@
 #include "games/GameTestKit.h"
 #include "games/RemovalKit.h"
 #include "games/monte/MonteState.h"
+#include "shell/SolitaireDeck.h"
 
 namespace {
 
@@ -66,6 +67,19 @@ TEST_F(MonteTest, DealShape) {
       << "the stock keeps the order dealt, front first";
   EXPECT_EQ(s.topCard(kStock), -1) << "the stock lies face down";
   EXPECT_FALSE(s.isEnded());
+}
+
+TEST_F(MonteTest, ASeededDealLaysTheDeckOut) {
+  for (int seed : {2, 98, 4321}) {
+    MonteState s(settings.get());
+    s.seedDeck(seed);
+    s.newGame(true);
+    const lang::IntArray& order = s.deck()->startOrder();
+    for (int cell = 1; cell <= 20; ++cell) ASSERT_EQ(s.topCard(cell), order.data[cell - 1]);
+    const std::vector<int> front = stockFront(s);
+    ASSERT_EQ(front.size(), 32u);
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(front[i], order.data[20 + i]) << "seed " << seed;
+  }
 }
 
 TEST_F(MonteTest, Pairs) {
