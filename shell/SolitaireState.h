@@ -110,9 +110,6 @@ class SolitaireState : public lang::Object {
   virtual bool positionWon() const = 0;
   virtual int winBonus() const = 0;
 
-  // The game's own part of the image, after the common part. The reader fills
-  // `piles` (already sized) and keeps any field of its own aside until
-  // commitOwnPart, which runs only when the whole image was accepted.
   // The version byte of the game's image.
   virtual int imageVersion() const;
   // Whether the image carries the position: a finished deal is stored as "no
@@ -121,6 +118,9 @@ class SolitaireState : public lang::Object {
   // A game whose points grow with the level bounds what an image may carry, so
   // that no later sum overflows.
   virtual bool acceptsTotals(int /*score*/, int /*startScore*/, int /*level*/) const { return true; }
+  // The game's own part of the image, after the common part. The reader fills
+  // `piles` (already sized) and keeps any field of its own aside until
+  // commitOwnPart, which runs only when the whole image was accepted.
   virtual void writeOwnPart(saved::Writer& out) const = 0;
   virtual bool readOwnPart(saved::Reader& in, std::vector<CardPile>& piles) = 0;
   virtual void commitOwnPart() {}
