@@ -27,7 +27,8 @@ void GraphicsI::prepare() {
   CDC* dc = m_image->getDC();
   if (dc == nullptr) return;
   attachTarget(dc);
-  if (plat::DrawContext* t = target()) t->intersectClipRect({m_clip.x, m_clip.y, m_clip.width, m_clip.height});
+  if (plat::DrawContext* t = target())
+    t->intersectClipRect({m_clip.x, m_clip.y, m_clip.width, m_clip.height});
 }
 
 FancyHelper* GraphicsI::getHelper() {
@@ -37,7 +38,8 @@ FancyHelper* GraphicsI::getHelper() {
 
 bool GraphicsI::drawImage(Image* img, int x, int y) {
   if (img == nullptr || !img->isLoaded() || !m_image || !m_image->isLoaded()) return false;
-  if (!img->hasTransparency() && img->hasBitmap() && m_image->hasBitmap()) return GraphicsW::drawImage(img, x, y);
+  if (!img->hasTransparency() && img->hasBitmap() && m_image->hasBitmap())
+    return GraphicsW::drawImage(img, x, y);
 
   FancyHelper* fx = getHelper();
   fx->setSource(img);

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "base/Assert.h"
-#include "base/CDC.h"
-#include "base/GraphicsI.h"
 #include "base/ByteArrayInputStream.h"
+#include "base/CDC.h"
 #include "base/Exception.h"
 #include "base/FileInputStream.h"
 #include "base/Files.h"
 #include "base/GifDecoder.h"
+#include "base/GraphicsI.h"
 #include "base/Ref.h"
 #include "platform/Bitmap.h"
 #include "platform/DrawContext.h"
@@ -35,7 +35,9 @@ Image::Image(int width, int height, int clear, bool dib) {
 
 Image::~Image() { unload(); }
 
-bool Image::instanceOf(const char* name) const { return classNameIs(name, className()) || Object::instanceOf(name); }
+bool Image::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || Object::instanceOf(name);
+}
 
 void Image::load(const String& name) {
   if (!name.equals(m_name)) m_name = name;
@@ -146,7 +148,8 @@ CDC* Image::getDC() {
 CDC* Image::selectInto(CDC* dc) {
   if (m_dc) return m_dc.get();
   makeDIB();
-  if (dc != nullptr && dc->getSafeHDC() != nullptr && m_bitmap) dc->getSafeHDC()->selectBitmap(m_bitmap.get());
+  if (dc != nullptr && dc->getSafeHDC() != nullptr && m_bitmap)
+    dc->getSafeHDC()->selectBitmap(m_bitmap.get());
   return dc;
 }
 

@@ -20,9 +20,7 @@ struct ErrorManager {
   jmp_buf recovery;
 };
 
-void errorExit(j_common_ptr cinfo) {
-  longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->recovery, 1);
-}
+void errorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->recovery, 1); }
 void quietOutput(j_common_ptr) {}
 
 struct MemorySource {
@@ -70,8 +68,8 @@ void termSource(j_decompress_ptr) {}
 
 void installMemorySource(j_decompress_ptr cinfo, const uint8_t* data, size_t length) {
   if (cinfo->src == nullptr) {
-    cinfo->src = static_cast<jpeg_source_mgr*>(
-        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(MemorySource)));
+    cinfo->src = static_cast<jpeg_source_mgr*>((*cinfo->mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(MemorySource)));
   }
   auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
   src->pub.init_source = initSource;

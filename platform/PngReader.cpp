@@ -87,8 +87,8 @@ bool isPngSignature(std::span<const uint8_t> data) {
 
 bool loadPng(std::span<const uint8_t> data, DecodedImage& out) {
   out = DecodedImage{};
-  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning, nullptr,
-                                             boundedMalloc, boundedFree);
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning,
+                                             nullptr, boundedMalloc, boundedFree);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {

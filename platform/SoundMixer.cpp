@@ -42,9 +42,7 @@ std::atomic<Mix_Music*> g_musicLoopRequest{nullptr};
 int clampVolume(int v) { return std::clamp(v, 0, kMaxVolume); }
 int toMixer(int v) { return (clampVolume(v) * MIX_MAX_VOLUME + kMaxVolume / 2) / kMaxVolume; }
 
-void applyChannelVolume(int ch) {
-  Mix_Volume(ch, toMixer(g_voiceVolume[ch] * g_effectsVolume / kMaxVolume));
-}
+void applyChannelVolume(int ch) { Mix_Volume(ch, toMixer(g_voiceVolume[ch] * g_effectsVolume / kMaxVolume)); }
 
 // Runs on the mixer's thread (or inside a halt); restarting a channel here is
 // how a playback that began as a one-shot turns into a loop without a gap.
@@ -290,7 +288,8 @@ void stop(Music& m) {
 void setLooping(Music& m) {
   if (!isPlaying(m)) return;
   g_musicLoopRequest = m.impl()->music;
-  if (!Mix_PlayingMusic() && g_musicLoopRequest.exchange(nullptr) != nullptr) Mix_PlayMusic(m.impl()->music, -1);
+  if (!Mix_PlayingMusic() && g_musicLoopRequest.exchange(nullptr) != nullptr)
+    Mix_PlayMusic(m.impl()->music, -1);
 }
 
 void setVolume(Music& m, int volume) {

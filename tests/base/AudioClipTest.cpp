@@ -1,7 +1,6 @@
-#include "base/AudioClip.h"
-
 #include <gtest/gtest.h>
 
+#include "base/AudioClip.h"
 #include "base/Ref.h"
 #include "base/ResourceLibrary.h"
 #include "platform/ResourceLibraryWriter.h"

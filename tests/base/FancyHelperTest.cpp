@@ -1,9 +1,8 @@
-#include "base/FancyHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "base/FancyHelper.h"
 #include "base/Image.h"
 #include "base/Ref.h"
 #include "platform/Debug.h"
@@ -16,7 +15,8 @@ namespace {
 uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 // Blends one source pixel over one destination pixel with the given effects.
-uint32_t blendOne(uint32_t src, uint32_t dst, int alpha, int red, int green, int blue, bool dstAlpha = false) {
+uint32_t blendOne(uint32_t src, uint32_t dst, int alpha, int red, int green, int blue,
+                  bool dstAlpha = false) {
   FancyHelper fx;
   fx.setColor(alpha, red, green, blue);
   fx.setSource(&src, 1, 1, 1);
@@ -34,7 +34,8 @@ TEST(FancyHelper, BlendFormulas) {
     uint32_t want;
   };
   const Case kCases[] = {
-      {"opaque source is copied", argb(255, 200, 100, 50), D, 128, 128, 128, 128, false, argb(255, 200, 100, 50)},
+      {"opaque source is copied", argb(255, 200, 100, 50), D, 128, 128, 128, 128, false,
+       argb(255, 200, 100, 50)},
       {"transparent source is skipped", argb(0, 200, 100, 50), D, 128, 128, 128, 128, false, D},
       // a = 128: (200 * 128 + 10 * 128) >> 8 = 105 ...
       {"half alpha mixes", argb(128, 200, 100, 50), D, 128, 128, 128, 128, false, argb(255, 105, 60, 40)},
@@ -44,8 +45,10 @@ TEST(FancyHelper, BlendFormulas) {
       // alpha scale 255 and source alpha 200: a = 398, the pixel is copied as it is
       {"strong fade copies unchanged", argb(200, 1, 2, 3), D, 255, 128, 128, 128, false, argb(200, 1, 2, 3)},
       {"alpha scale 0 draws nothing", argb(255, 1, 2, 3), D, 0, 128, 128, 128, false, D},
-      {"red scale 256 clamps at 255", argb(255, 200, 100, 50), D, 128, 256, 128, 128, false, argb(255, 255, 100, 50)},
-      {"each channel by its own scale", argb(255, 200, 100, 50), D, 128, 64, 128, 32, false, argb(255, 100, 100, 12)},
+      {"red scale 256 clamps at 255", argb(255, 200, 100, 50), D, 128, 256, 128, 128, false,
+       argb(255, 255, 100, 50)},
+      {"each channel by its own scale", argb(255, 200, 100, 50), D, 128, 64, 128, 32, false,
+       argb(255, 100, 100, 12)},
       {"tinted mix", argb(128, 200, 100, 50), D, 128, 64, 128, 128, false, argb(255, 52, 60, 40)},
       {"destination alpha keeps a soft pixel", argb(100, 1, 2, 3), argb(0, 9, 9, 9), 128, 128, 128, 128, true,
        argb(100, 1, 2, 3)},
@@ -53,14 +56,16 @@ TEST(FancyHelper, BlendFormulas) {
        argb(100, 1, 2, 3)},
       {"destination alpha over opaque mixes", argb(128, 200, 100, 50), D, 128, 128, 128, 128, true,
        argb(255, 105, 60, 40)},
-      {"without destination alpha a soft pixel over nothing mixes", argb(128, 200, 100, 50), argb(0, 10, 20, 30),
-       128, 128, 128, 128, false, argb(255, 105, 60, 40)},
-      {"negative scales count as 0", argb(255, 200, 100, 50), D, 128, -50, 128, 128, false, argb(255, 0, 100, 50)},
+      {"without destination alpha a soft pixel over nothing mixes", argb(128, 200, 100, 50),
+       argb(0, 10, 20, 30), 128, 128, 128, 128, false, argb(255, 105, 60, 40)},
+      {"negative scales count as 0", argb(255, 200, 100, 50), D, 128, -50, 128, 128, false,
+       argb(255, 0, 100, 50)},
       {"negative alpha scale draws nothing", argb(255, 200, 100, 50), D, -10, 128, 128, 128, false, D},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(blendOne(c.src, c.dst, c.alpha, c.red, c.green, c.blue, c.dstAlpha), c.want)
-        << c.name << std::hex << " got " << blendOne(c.src, c.dst, c.alpha, c.red, c.green, c.blue, c.dstAlpha);
+        << c.name << std::hex << " got "
+        << blendOne(c.src, c.dst, c.alpha, c.red, c.green, c.blue, c.dstAlpha);
   }
 }
 

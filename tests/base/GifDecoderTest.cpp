@@ -1,7 +1,6 @@
-#include "base/GifDecoder.h"
-
 #include <gtest/gtest.h>
 
+#include "base/GifDecoder.h"
 #include "support/ImageFixtures.h"
 
 using fixtures::GifWriter;

@@ -1,5 +1,3 @@
-#include "base/GraphicsI.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "base/CDC.h"
 #include "base/Color.h"
 #include "base/Font.h"
+#include "base/GraphicsI.h"
 #include "base/Ref.h"
 
 using lang::Color;

@@ -1,11 +1,10 @@
-#include "base/Image.h"
-
 #include <gtest/gtest.h>
 
+#include "base/Image.h"
 #include "base/Ref.h"
 #include "base/ResourceLibrary.h"
-#include "platform/ResourceLibraryWriter.h"
 #include "platform/Debug.h"
+#include "platform/ResourceLibraryWriter.h"
 #include "support/ImageFixtures.h"
 
 using lang::Image;
@@ -16,7 +15,8 @@ using lang::String;
 namespace {
 
 // args ends with the output format ("PNG32:") or a space.
-std::vector<uint8_t> makeFile(const fixtures::TempDir& dir, const std::string& name, const std::string& args) {
+std::vector<uint8_t> makeFile(const fixtures::TempDir& dir, const std::string& name,
+                              const std::string& args) {
   const std::string path = dir.file(name);
   EXPECT_TRUE(fixtures::convert(args + "'" + path + "'")) << args;
   return fixtures::readFile(path);
@@ -35,7 +35,8 @@ TEST(Image, ReaderIsChosenByTheFirstBytes) {
   badVersion[3] = '9';  // "GIF99a" goes to the JPEG reader, which refuses it
   const Case kCases[] = {
       {"GIF with a transparent colour", gif, true, true, true},
-      {"PNG with alpha", makeFile(dir, "a.png", "-size 5x4 xc:'rgba(0,0,255,0.5)' PNG32:"), true, true, false},
+      {"PNG with alpha", makeFile(dir, "a.png", "-size 5x4 xc:'rgba(0,0,255,0.5)' PNG32:"), true, true,
+       false},
       {"opaque PNG", makeFile(dir, "b.png", "-size 5x4 xc:blue PNG24:"), true, false, false},
       {"JPEG", makeFile(dir, "a.jpg", "-size 5x4 xc:green JPEG:"), true, false, false},
       {"six bytes of GIF header", {'G', 'I', 'F', '8', '9', 'a'}, false, false, false},

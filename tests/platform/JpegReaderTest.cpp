@@ -1,7 +1,6 @@
-#include "platform/JpegReader.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/JpegReader.h"
 #include "support/ImageFixtures.h"
 
 namespace {

@@ -1,7 +1,6 @@
-#include "platform/PngReader.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/PngReader.h"
 #include "support/ImageFixtures.h"
 
 namespace {
@@ -16,14 +15,16 @@ TEST(PngReader, MatchesReferenceDecoder) {
   };
   const char* kPicture = "-size 11x7 gradient:red-blue -fill lime -draw 'rectangle 2,2 5,4'";
   const char* kSeeThrough =
-      "-size 11x7 xc:none -fill 'rgba(255,0,0,0.5)' -draw 'rectangle 0,0 5,6' -fill blue -draw 'circle 7,3 9,3'";
+      "-size 11x7 xc:none -fill 'rgba(255,0,0,0.5)' -draw 'rectangle 0,0 5,6' -fill blue -draw 'circle 7,3 "
+      "9,3'";
   const Case kCases[] = {
       {"palette", kPicture, "PNG8", false, 0},
       {"palette with transparency", kSeeThrough, "PNG8", true, 0},
       {"grey", "-size 9x5 gradient:white-black -define png:color-type=0 -depth 8", "PNG", false, 0},
       {"grey, 2 bits", "-size 9x5 gradient:white-black -colorspace Gray -depth 2", "PNG", false, 0},
-      {"grey with alpha", "-size 9x5 gradient:white-black -alpha set -channel A -evaluate set 40% "
-                          "-define png:color-type=4 -depth 8",
+      {"grey with alpha",
+       "-size 9x5 gradient:white-black -alpha set -channel A -evaluate set 40% "
+       "-define png:color-type=4 -depth 8",
        "PNG", true, 0},
       {"RGB", kPicture, "PNG24", false, 0},
       {"RGBA", kSeeThrough, "PNG32", true, 0},
@@ -36,7 +37,8 @@ TEST(PngReader, MatchesReferenceDecoder) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.file("in.png");
     std::string interlace = std::string(c.name) == "interlaced" ? " -interlace PNG " : " ";
-    ASSERT_TRUE(fixtures::convert(std::string("-seed 3 ") + c.make + interlace + c.format + ":'" + path + "'"));
+    ASSERT_TRUE(
+        fixtures::convert(std::string("-seed 3 ") + c.make + interlace + c.format + ":'" + path + "'"));
     const fixtures::Reference ref = fixtures::reference(path, dir);
     ASSERT_GT(ref.width, 0);
     const std::vector<uint8_t> bytes = fixtures::readFile(path);

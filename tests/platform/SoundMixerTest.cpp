@@ -1,8 +1,7 @@
-#include "platform/SoundMixer.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "platform/SoundMixer.h"
 #include "support/ImageFixtures.h"
 #include "support/SoundFixtures.h"
 
@@ -83,9 +82,7 @@ TEST_F(SoundMixer, StaleVoiceNeverTouchesTheChannelsNextPlayback) {
 TEST_F(SoundMixer, VolumesAreClampedAndFreshPerPlayback) {
   auto sample = tone(2000);
   const sound::Voice v = sound::play(*sample, false);
-  const struct {
-    int set, want;
-  } kCases[] = {{100, 100}, {300, 255}, {-5, 0}, {255, 255}};
+  const struct { int set, want; } kCases[] = {{100, 100}, {300, 255}, {-5, 0}, {255, 255}};
   for (const auto& c : kCases) {
     sound::setVolume(v, c.set);
     EXPECT_EQ(sound::volume(v), c.want) << c.set;

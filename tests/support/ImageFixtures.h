@@ -177,7 +177,8 @@ class GifWriter {
     for (size_t i = 0; i < data.size(); i += 255) {
       const size_t n = std::min<size_t>(255, data.size() - i);
       m_bytes.push_back(static_cast<uint8_t>(n));
-      m_bytes.insert(m_bytes.end(), data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(i + n));
+      m_bytes.insert(m_bytes.end(), data.begin() + static_cast<long>(i),
+                     data.begin() + static_cast<long>(i + n));
     }
     m_bytes.push_back(0);
   }
@@ -198,8 +199,8 @@ class GifWriter {
   void putTable(const std::vector<uint32_t>& table, int bits) {
     for (int i = 0; i < (1 << bits); ++i) {
       const uint32_t c = i < static_cast<int>(table.size()) ? table[i] : 0;
-      m_bytes.insert(m_bytes.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                                     static_cast<uint8_t>(c)});
+      m_bytes.insert(m_bytes.end(),
+                     {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
     }
   }
 
