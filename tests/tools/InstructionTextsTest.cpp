@@ -14,7 +14,8 @@ namespace {
 // The dialog's background is 500 x 320 with a 26-pixel band above it and a 56-pixel logo;
 // its console is 20 pixels narrower than the background and starts below the logo. The
 // page buttons (26 high, 5 above the foot) are drawn over its last lines, so the text must
-// end above them.
+// end above them; its first line meets the rule under the dialog's title band, so it stays
+// empty (the band already names the game).
 constexpr int kConsoleWidth = 500 - 20;
 constexpr int kConsoleHeight = 320 + 26 - 26 - 5 - 56;
 
@@ -104,6 +105,7 @@ TEST(InstructionTexts, EachFitsOnePageAndUsesKnownMarkup) {
     ASSERT_FALSE(text.empty()) << name;
     for (unsigned char c : text)
       EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << name << ": character " << int(c);
+    EXPECT_EQ(text[0], '\n') << name << ": the first line lies on the title band's rule";
     std::string error;
     const std::string plain = plainText(text, error);
     EXPECT_TRUE(error.empty()) << name << ": " << error;

@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -98,6 +99,28 @@ void writePng(Canvas& c, const std::string& path) {
   cairo_surface_flush(c.surface());
   if (cairo_surface_write_to_png(c.surface(), path.c_str()) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write " + path);
+}
+
+void writePngQuick(Canvas& c, const std::string& path) {
+  const std::vector<Px> px = straightPixels(c);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!f) throw std::runtime_error("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("cannot write " + path);
+  }
+  png_init_io(png, f.get());
+  png_set_compression_level(png, 1);
+  png_set_filter(png, 0, PNG_FILTER_NONE);
+  png_set_IHDR(png, info, c.width(), c.height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < c.height(); ++y)
+    png_write_row(png, reinterpret_cast<png_const_bytep>(px.data() + static_cast<size_t>(y) * c.width()));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
 }
 
 void writeGif(Canvas& c, const std::string& path) {

@@ -8,6 +8,8 @@ namespace artkit {
 
 // Each writer throws std::runtime_error when the file cannot be written.
 void writePng(Canvas& c, const std::string& path);
+// The same with light compression, for large review pictures that are written often.
+void writePngQuick(Canvas& c, const std::string& path);
 // GIF keeps one transparent index: pixels under half opacity become transparent, the
 // rest are opaque, so it suits pictures with hard edges. Colours are reduced to 255 by
 // median cut.

@@ -265,7 +265,7 @@ void mockDialogs(artkit::Canvas& sheet, const AssetImages& im, double ox, double
                              "down in alternating colours, and deal the stock three at a time."};
       double y = dy + 76;
       for (const char* l : lines) {
-        whiteText(cr, l, dx + 14, y, l == lines[0], artkit::Align::Left);
+        whiteText(cr, l, dx + 14, y, false, artkit::Align::Left);
         y += 16;
       }
       table.drawCell(img(im, "ibclose"), 96, 26, 0, 0, dx + 202, dy + 346 - 26 - 5);

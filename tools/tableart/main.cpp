@@ -96,7 +96,7 @@ int generate(const std::string& dir) {
     images[a.name] = std::move(c);
   }
   auto sheet = tableart::makeContactSheet(images);
-  artkit::writePng(*sheet, dir + "/contactsheet.png");
+  artkit::writePngQuick(*sheet, dir + "/contactsheet.png");
   return 0;
 }
 
