@@ -223,6 +223,7 @@ bool FontFace::glyphGray64(unsigned char c, GlyphGray64& out) const {
 
 }  // namespace plat
 
-// Fontconfig loses a few bytes while it parses its configuration, once per process; the leak
-// checker of the test builds would otherwise fail every program that measures text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Fontconfig loses a few bytes while it parses its configuration, and the desktop bus that SDL's
+// video opens a few more, once per process; the leak checker of the test builds would otherwise
+// fail every program that shows text or a window.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }

@@ -208,9 +208,20 @@ class SdlBackend : public WindowBackend {
     Native* n = find(id);
     if (!n || n->fullScreen == on) return;
     n->fullScreen = on;
-    // Full screen is a desktop-sized window showing the picture scaled, its shape kept.
-    SDL_SetWindowFullscreen(n->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!on) SDL_SetWindowSize(n->window, n->width, n->height);
+    // Full screen is a borderless desktop-sized window on top showing the picture scaled, its
+    // shape kept; the monitor's mode never changes (and no window manager has to help).
+    if (on) {
+      SDL_Rect display{0, 0, n->width, n->height};
+      SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(n->window), 0), &display);
+      SDL_SetWindowBordered(n->window, SDL_FALSE);
+      SDL_SetWindowAlwaysOnTop(n->window, SDL_TRUE);
+      SDL_SetWindowPosition(n->window, display.x, display.y);
+      SDL_SetWindowSize(n->window, display.w, display.h);
+    } else {
+      SDL_SetWindowAlwaysOnTop(n->window, SDL_FALSE);
+      SDL_SetWindowBordered(n->window, SDL_TRUE);
+      SDL_SetWindowSize(n->window, n->width, n->height);
+    }
   }
 
   void present(uint32_t id, Presentation& p) override {
