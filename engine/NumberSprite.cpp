@@ -1,0 +1,188 @@
+#include "engine/NumberSprite.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "base/Graphics.h"
+#include "platform/Locale.h"
+
+namespace lang {
+namespace {
+
+// -1 until the first number sprite asks the locale.
+std::atomic<int> gDecimalGlyph{-1};
+std::atomic<int> gThousandsGlyph{-1};
+
+void initSeparators() {
+  if (gDecimalGlyph.load() != -1 && gThousandsGlyph.load() != -1) return;
+  const char thousands[2] = {plat::thousandSeparator(), 0};
+  // The decimal separator is the other one of the pair in every locale that uses these two.
+  const char* decimal = thousands[0] == '.' ? "," : ".";
+  NumberSprite::setSeparators(decimal, thousands);
+}
+
+// |v| without overflow for the most negative int.
+unsigned magnitude(int v) { return v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v); }
+
+}  // namespace
+
+NumberSprite::NumberSprite(int mode)
+    : m_bMoney(mode == MONEY), m_bPlain(mode == PLAIN), m_bTime(mode == TIME) {
+  initSeparators();
+}
+
+NumberSprite::NumberSprite(bool money, bool plain) : m_bMoney(money), m_bPlain(plain) { initSeparators(); }
+
+bool NumberSprite::instanceOf(const char* className) const {
+  return classNameIs(className, NumberSprite::className()) || AnimateSprite::instanceOf(className);
+}
+
+void NumberSprite::setSeparators(const char* decimal, const char* thousands) {
+  gDecimalGlyph.store(decimal != nullptr && decimal[0] == ',' && decimal[1] == 0 ? COMMA : POINT);
+  gThousandsGlyph.store(thousands != nullptr && thousands[0] == '.' && thousands[1] == 0 ? POINT : COMMA);
+}
+
+int NumberSprite::decimalGlyph() { return gDecimalGlyph.load(); }
+int NumberSprite::thousandsGlyph() { return gThousandsGlyph.load(); }
+
+bool NumberSprite::init(const ObjectArray& objects, const IntArray& ints) {
+  if (ints.length < 2) return false;
+  setImage(objects.length > 0 ? cast<Image>(objects[0]) : nullptr);
+  setLocation(ints[0], ints[1]);
+  if (ints.length > 2) m_nAlignment = ints[2];
+  if (ints.length > 3) setValue(ints[3]);
+  return true;
+}
+
+void NumberSprite::setImage(Image* image) {
+  invalidate();
+  replaceImage(image);
+  setGrid(m_bPlain ? 10 : 15, 1);
+  invalidate();
+}
+
+void NumberSprite::setValue(int v) {
+  invalidate();
+  if (m_bTime) v = v / 3600 * 10000 + v / 60 % 60 * 100 + v % 60;
+  m_nValue = v;
+  countDigits();
+  invalidate();
+}
+
+int NumberSprite::getDisplayValue() const {
+  int v = m_nValue;
+  if (m_bTime) {
+    if (v >= 10000) v %= 10000;
+    if (v >= 1000) v %= 1000;
+  }
+  return v;
+}
+
+std::vector<NumberSprite::Cell> NumberSprite::layout() const {
+  std::vector<Cell> cells;
+  unsigned v = magnitude(m_nValue);
+  int count = 0;
+  // Whole amounts of money are shown without cents and without the decimal point.
+  if (m_bMoney && v > 99 && v % 100 == 0) {
+    v /= 100;
+    count = 3;
+  }
+  const int digitBase = m_bPlain ? 0 : DIGITS;
+  // More digits than any int has are only padding; the owner's value is held to a sane width.
+  const int minDigits = std::min(m_nMinDigits, kMaxDigits);
+  for (;;) {
+    cells.push_back({static_cast<int>(v % 10) + digitBase, false});
+    ++count;
+    const unsigned q = v / 10;
+    if (!m_bTime) {
+      if (m_bMoney && count == 2) {
+        cells.push_back({decimalGlyph(), true});
+        count = 3;
+      } else if (!m_bPlain && count % 3 == 0 && (q > 0 || count < minDigits)) {
+        cells.push_back({thousandsGlyph(), true});
+      }
+    } else if (count % 2 == 0 && (q > 0 || count < minDigits)) {
+      cells.push_back({COLON, false});
+    }
+    v = q;
+    // Cents are drawn for any amount below a whole one, negative ones too.
+    const bool moreCents = m_bMoney && count < 3 && m_nValue != 0;
+    if (!(q > 0 || moreCents || count < minDigits)) break;
+  }
+  if (m_bMoney) cells.push_back({CURRENCY, false});
+  if (m_nValue < 0 && !m_bPlain) cells.push_back({MINUS, false});
+  return cells;
+}
+
+int NumberSprite::countDigits() {
+  int units = 0;
+  for (const Cell& cell : layout()) units += cell.half ? 1 : 2;
+  m_nUnits = units;
+  return units;
+}
+
+int NumberSprite::getTextWidth() const {
+  return (m_nWidth * m_nUnits + 1) / 2 - std::max(0, (m_nUnits - 2) * m_nOverlap / 2);
+}
+
+Rectangle& NumberSprite::getBounds() {
+  const int w = getTextWidth();
+  switch (m_nAlignment) {
+    case LEFT:
+      m_bounds.setBounds(m_nX, m_nY, w, m_nHeight);
+      break;
+    case CENTER:
+      m_bounds.setBounds(m_nX + w / 2 - w, m_nY, w, m_nHeight);
+      break;
+    case RIGHT:
+      m_bounds.setBounds(m_nX - w, m_nY, w, m_nHeight);
+      break;
+    default:
+      break;
+  }
+  return m_bounds;
+}
+
+void NumberSprite::paint(Graphics* g) {
+  if (!m_pImage || !m_bShown || g == nullptr) return;
+  if (m_nAlignment < LEFT || m_nAlignment > RIGHT) return;
+  const int w = getTextWidth();
+  int right = m_nAlignment == LEFT ? m_nX + w : m_nAlignment == CENTER ? m_nX + w / 2 : m_nX;
+  const int glyphWidth = m_nWidth;
+  FancyHelper* helper = m_pEffects ? g->getHelper() : nullptr;
+  if (helper != nullptr) {
+    m_pImage->setTransparency(true);
+    helper->copyFrom(*m_pEffects);
+  }
+  for (const Cell& cell : layout()) {
+    const int cellWidth = cell.half ? glyphWidth / 2 : glyphWidth;
+    right -= cellWidth;
+    Ref<Graphics> clipped = Ref<Graphics>::adopt(g->create());
+    clipped->clipRect(right, m_nY, cellWidth, m_nHeight);
+    clipped->drawImage(m_pImage.get(), right - cell.glyph * glyphWidth, m_nY);
+    clipped->dispose();
+    right += cell.half ? m_nOverlap / 2 : m_nOverlap;
+  }
+  if (helper != nullptr) helper->reset();
+}
+
+Ref<Sprite> NumberSprite::clone() {
+  Ref<NumberSprite> copy = make<NumberSprite>(m_bMoney, m_bPlain);
+  copy->m_bTime = m_bTime;
+  copyTo(copy.get());
+  return copy;
+}
+
+void NumberSprite::copyTo(NumberSprite* target) {
+  AnimateSprite::copyTo(target);
+  target->m_nAlignment = m_nAlignment;
+  target->m_nMinDigits = m_nMinDigits;
+  target->m_nOverlap = m_nOverlap;
+  target->m_nValue = m_nValue;
+  target->m_nUnits = m_nUnits;
+  target->m_bMoney = m_bMoney;
+  target->m_bPlain = m_bPlain;
+  target->m_bTime = m_bTime;
+}
+
+}  // namespace lang
