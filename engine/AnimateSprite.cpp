@@ -58,7 +58,7 @@ bool AnimateSprite::init(const ObjectArray& objects, const IntArray& ints) {
 
 void AnimateSprite::paint(Graphics* g) {
   if (!m_pImage || !m_bShown || g == nullptr) return;
-  Ref<Graphics> cell = Ref<Graphics>::adopt(g->create());
+  Ref<Graphics> cell = g->create();
   cell->clipRect(m_nX, m_nY, m_nWidth, m_nHeight);
   if (m_pClipRect) cell->clipRect(m_pClipRect->x, m_pClipRect->y, m_pClipRect->width, m_pClipRect->height);
   if (m_pExcludeRect) {

@@ -170,10 +170,10 @@ void FancyContainer::paintChildren(Graphics* g, Region* area) {
 void FancyContainer::paint(Graphics* g) {
   if (!m_bShown || g == nullptr) return;
   if (!isFading()) {
-    Ref<Graphics> inner = Ref<Graphics>::adopt(g->create());
+    Ref<Graphics> inner = g->create();
     inner->clipRect(m_nX, m_nY, m_nWidth, m_nHeight);
     inner->translate(m_nX, m_nY);
-    Ref<Region> area = Ref<Region>::adopt(inner->getClip());
+    Ref<Region> area = inner->getClip();
     if (area) area->translate(-m_nX, -m_nY);
     {
       SyncLock lock(&m_children, true);

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "base/Graphics.h"
-#include "platform/Locale.h"
+#include "base/Toolkit.h"
 
 namespace lang {
 namespace {
@@ -15,9 +15,10 @@ std::atomic<int> gThousandsGlyph{-1};
 
 void initSeparators() {
   if (gDecimalGlyph.load() != -1 && gThousandsGlyph.load() != -1) return;
-  const char thousands[2] = {plat::thousandSeparator(), 0};
-  // The decimal separator is the other one of the pair in every locale that uses these two.
-  const char* decimal = thousands[0] == '.' ? "," : ".";
+  char decimal[8] = {};
+  char thousands[8] = {};
+  Toolkit::getDecimalSeparator(decimal, sizeof decimal);
+  Toolkit::getThousandSeparator(thousands, sizeof thousands);
   NumberSprite::setSeparators(decimal, thousands);
 }
 
@@ -157,7 +158,7 @@ void NumberSprite::paint(Graphics* g) {
   for (const Cell& cell : layout()) {
     const int cellWidth = cell.half ? glyphWidth / 2 : glyphWidth;
     right -= cellWidth;
-    Ref<Graphics> clipped = Ref<Graphics>::adopt(g->create());
+    Ref<Graphics> clipped = g->create();
     clipped->clipRect(right, m_nY, cellWidth, m_nHeight);
     clipped->drawImage(m_pImage.get(), right - cell.glyph * glyphWidth, m_nY);
     clipped->dispose();

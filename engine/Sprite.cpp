@@ -40,7 +40,7 @@ bool Sprite::init(const ObjectArray& objects, const IntArray& ints) {
 
 Ref<Graphics> Sprite::clippedGraphics(Graphics* g) {
   if (!m_pClipRect && !m_pExcludeRect) return {};
-  Ref<Graphics> copy = Ref<Graphics>::adopt(g->create());
+  Ref<Graphics> copy = g->create();
   if (m_pClipRect) copy->clipRect(m_pClipRect->x, m_pClipRect->y, m_pClipRect->width, m_pClipRect->height);
   if (m_pExcludeRect) {
     copy->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width, m_pExcludeRect->height);

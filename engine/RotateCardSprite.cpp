@@ -1,0 +1,139 @@
+#include "engine/RotateCardSprite.h"
+
+#include "base/Graphics.h"
+#include "base/GraphicsI.h"
+#include "base/SyncLock.h"
+#include "engine/BitmapScaler.h"
+
+namespace lang {
+
+Object gCardLock;
+
+bool RotateCardSprite::instanceOf(const char* className) const {
+  return classNameIs(className, RotateCardSprite::className()) || CardSprite::instanceOf(className);
+}
+
+void RotateCardSprite::setAngle(int degrees) {
+  m_nAngle = degrees;
+  m_bRenderedValid = false;
+}
+
+void RotateCardSprite::setTint(int alpha, int, int, int) {
+  // The fade target follows, or the next frame would fade the card straight back to it.
+  m_nAlpha = alpha;
+  m_nTargetAlpha = alpha;
+  invalidate();
+}
+
+void RotateCardSprite::setHighlighted(bool highlighted) {
+  if (highlighted == m_bHighlighted && (!highlighted || m_pLightStrip)) return;
+  CardSprite::setHighlighted(highlighted);
+  m_bRenderedValid = false;
+}
+
+void RotateCardSprite::setCard(int row, int column) {
+  if (row == m_nRow && column == m_nColumn) return;
+  m_nRow = row;
+  m_nColumn = column;
+  invalidate();
+  m_bRenderedValid = false;
+}
+
+void RotateCardSprite::setShadow(int dx, int dy, int top, int bottom) {
+  if (dx == m_nShadowDx && dy == m_nShadowDy && top == m_nShadowTop && bottom == m_nShadowBottom) return;
+  CardSprite::setShadow(dx, dy, top, bottom);
+  m_bRenderedValid = false;
+}
+
+void RotateCardSprite::render() {
+  SyncLock lock(&gCardLock, true);
+  Ref<Image> previous = m_pRendered;
+  m_bRenderedValid = true;
+  Ref<Image> flat = make<Image>(m_nCardWidth + m_nShadowDx, m_nCardHeight + m_nShadowDy, 1, false);
+  if (!flat->isLoaded()) {
+    m_pRendered.reset();
+    return;
+  }
+  flat->setTransparency(true);
+  {
+    Ref<Graphics> g = make<GraphicsI>(flat.get(), nullptr);
+    drawCard(g.get());
+    g->dispose();
+  }
+  if (m_nAngle == 0) {
+    m_pRendered = flat;
+  } else {
+    BitmapScaler scaler(flat.get());
+    const double radians = m_nAngle * 3.14159265358979 * (1.0 / 180);
+    const bool quarter = m_nAngle == -270 || m_nAngle == -180 || m_nAngle == -90 || m_nAngle == 90 ||
+                         m_nAngle == 180 || m_nAngle == 270;
+    m_pRendered = scaler.rotate(radians, nullptr, quarter ? BitmapScaler::kNearest : BitmapScaler::kSmooth);
+  }
+  m_nWidth = m_pRendered->getWidth();
+  m_nHeight = m_pRendered->getHeight();
+}
+
+bool RotateCardSprite::animate(int frame, Rectangle* dirty) {
+  if (!m_bRenderedValid && m_bVisible) {
+    invalidate();
+    render();
+    invalidate();
+  }
+  if (m_nAlpha != m_nTargetAlpha) {
+    invalidate();
+    if (m_nFadeSteps > 1) {
+      m_nAlpha += (m_nTargetAlpha - m_nAlpha) / m_nFadeSteps;
+    } else {
+      m_nAlpha = m_nTargetAlpha;
+    }
+  }
+  return AnimateSprite::animate(frame, dirty);
+}
+
+void RotateCardSprite::paint(Graphics* g) {
+  if (!m_bShown || !m_pRendered || g == nullptr) return;
+  Ref<Graphics> card = g->create();
+  if (m_pClipRect) card->clipRect(m_pClipRect->x, m_pClipRect->y, m_pClipRect->width, m_pClipRect->height);
+  if (m_pExcludeRect) {
+    card->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width, m_pExcludeRect->height);
+  }
+  FancyHelper* helper = m_nAlpha != FancyHelper::kUnit ? card->getHelper() : nullptr;
+  int savedAlpha = FancyHelper::kUnit;
+  if (helper != nullptr) {
+    savedAlpha = helper->getAlpha();
+    helper->setAlpha(m_nAlpha);
+  }
+  card->drawImage(m_pRendered.get(), m_nX - m_pRendered->getWidth() / 2, m_nY - m_pRendered->getHeight() / 2);
+  if (helper != nullptr) helper->setAlpha(savedAlpha);
+  card->dispose();
+}
+
+Rectangle& RotateCardSprite::getBounds() {
+  if (m_nWidth == -1 || m_nHeight == -1) {
+    m_bounds.setBounds(m_nX, m_nY, 0, 0);
+    return m_bounds;
+  }
+  m_bounds.setBounds(m_nX - m_nWidth / 2, m_nY - m_nHeight / 2, m_nWidth, m_nHeight);
+  if (m_pClipRect) m_bounds.intersect(*m_pClipRect);
+  return m_bounds;
+}
+
+bool RotateCardSprite::contains(int x, int y) {
+  if (!Sprite::contains(x, y)) return false;
+  SyncLock lock(&gCardLock, true);
+  if (!m_pRendered || !m_pRendered->isLoaded()) return true;
+  const int px = x + m_nWidth / 2 - m_nX;
+  const int py = y + m_nHeight / 2 - m_nY;
+  if (px < 0 || py < 0 || px >= m_pRendered->getWidth() || py >= m_pRendered->getHeight()) return false;
+  return (m_pRendered->getPixels()[py * m_pRendered->getWidth() + px] >> 24) != 0;
+}
+
+Ref<Sprite> RotateCardSprite::clone() {
+  Ref<RotateCardSprite> copy = make<RotateCardSprite>();
+  copyCardTo(copy.get());
+  copy->m_nAngle = m_nAngle;
+  copy->m_nAlpha = m_nAlpha;
+  return copy;
+}
+
+}  // namespace lang

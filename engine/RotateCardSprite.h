@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/CardSprite.h"
+
+namespace lang {
+
+// Held while a card is rendered and while a card's pixel is hit-tested: the render thread
+// replaces the kept image that the input thread's hit tests read.
+extern Object gCardLock;
+
+// The card of every table: drawn turned by a whole number of degrees, with an alpha of its
+// own, centred on its location. The card is rendered and turned once into a kept image,
+// which is drawn every frame until the face, highlight, shadow or angle changes.
+class RotateCardSprite : public CardSprite {
+ public:
+  RotateCardSprite() = default;
+
+  static const char* className() { return "RotateCardSprite"; }
+  bool instanceOf(const char* className) const override;
+
+  void paint(Graphics* g) override;
+  bool animate(int frame, Rectangle* dirty) override;
+  // Inside the bounds and on a pixel of the kept image that is not fully transparent.
+  bool contains(int x, int y) override;
+  // Centred on the location.
+  Rectangle& getBounds() override;
+  // Only the alpha counts: the card's own opacity, without rendering it again.
+  void setTint(int alpha, int red, int green, int blue) override;
+  Ref<Sprite> clone() override;
+  void setHighlighted(bool highlighted) override;
+  void setCard(int row, int column) override;
+  void setShadow(int dx, int dy, int top, int bottom) override;
+
+  // Takes effect at the next frame.
+  void setAngle(int degrees);
+  int getAngle() const { return m_nAngle; }
+  int getCardAlpha() const { return m_nAlpha; }
+  // Draws and turns the card into the kept image.
+  void render();
+  bool isRendered() const { return m_bRenderedValid; }
+  Image* getRenderedImage() const { return m_pRendered.get(); }
+
+ private:
+  int m_nAngle = 0;
+  int m_nAlpha = FancyHelper::kUnit;
+  Ref<Image> m_pRendered;
+  bool m_bRenderedValid = false;
+};
+
+}  // namespace lang
