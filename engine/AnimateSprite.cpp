@@ -62,7 +62,8 @@ void AnimateSprite::paint(Graphics* g) {
   cell->clipRect(m_nX, m_nY, m_nWidth, m_nHeight);
   if (m_pClipRect) cell->clipRect(m_pClipRect->x, m_pClipRect->y, m_pClipRect->width, m_pClipRect->height);
   if (m_pExcludeRect) {
-    cell->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width, m_pExcludeRect->height);
+    cell->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width,
+                          m_pExcludeRect->height);
   }
   drawWithEffects(cell.get(), m_pImage.get(), m_nX - m_nWidth * column(), m_nY - m_nHeight * row());
   cell->dispose();

@@ -96,7 +96,8 @@ void BitmapScaler::rotate90() {
   const int h = m_sourceSize.height;
   uint32_t* out = m_pResult->getPixels();
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) out[static_cast<size_t>(x) * h + (h - 1 - y)] = m_pSource[static_cast<size_t>(y) * w + x];
+    for (int x = 0; x < w; ++x)
+      out[static_cast<size_t>(x) * h + (h - 1 - y)] = m_pSource[static_cast<size_t>(y) * w + x];
   }
 }
 
@@ -118,13 +119,15 @@ void BitmapScaler::rotate270() {
   const int h = m_sourceSize.height;
   uint32_t* out = m_pResult->getPixels();
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) out[static_cast<size_t>(w - 1 - x) * h + y] = m_pSource[static_cast<size_t>(y) * w + x];
+    for (int x = 0; x < w; ++x)
+      out[static_cast<size_t>(w - 1 - x) * h + y] = m_pSource[static_cast<size_t>(y) * w + x];
   }
 }
 
 uint32_t BitmapScaler::sourceAt(int64_t x, int64_t y) const {
   const Rectangle& r = m_sourceRect;
-  if (x < r.x || y < r.y || x >= static_cast<int64_t>(r.x) + r.width || y >= static_cast<int64_t>(r.y) + r.height) {
+  if (x < r.x || y < r.y || x >= static_cast<int64_t>(r.x) + r.width ||
+      y >= static_cast<int64_t>(r.y) + r.height) {
     return 0;
   }
   return m_pSource[static_cast<size_t>(y) * m_sourceSize.width + static_cast<size_t>(x)];
@@ -221,8 +224,9 @@ void BitmapScaler::rotateSmooth() {
       auto channel = [](int64_t sum, int64_t weight) {
         return static_cast<uint32_t>(std::min<int64_t>(weight > 0 ? sum / weight : sum, 255));
       };
-      out[static_cast<size_t>(j) * rw + i] = channel(alphaSum, total) << 24 | channel(redSum, colourWeight) << 16 |
-                                              channel(greenSum, colourWeight) << 8 | channel(blueSum, colourWeight);
+      out[static_cast<size_t>(j) * rw + i] =
+          channel(alphaSum, total) << 24 | channel(redSum, colourWeight) << 16 |
+          channel(greenSum, colourWeight) << 8 | channel(blueSum, colourWeight);
     }
   }
 }

@@ -1,6 +1,5 @@
 #include "engine/ButtonSprite.h"
 
-
 namespace lang {
 // Hidden until the owner shows a state with a look.
 ButtonSprite::ButtonSprite() {
@@ -11,8 +10,8 @@ ButtonSprite::ButtonSprite() {
 ButtonSprite::ButtonSprite(Image* image, int rows, int frame2, int frame1, int frame0)
     : ButtonSprite(image, 1, rows, frame2, frame1, frame0, -1, -1) {}
 
-ButtonSprite::ButtonSprite(Image* image, int columns, int rows, int frame2, int frame1, int frame0, int frame3,
-                           int frame4)
+ButtonSprite::ButtonSprite(Image* image, int columns, int rows, int frame2, int frame1, int frame0,
+                           int frame3, int frame4)
     : ButtonSprite() {
   setImage(image, columns, rows);
   setFrames(frame2, frame1, frame0, frame3, frame4);

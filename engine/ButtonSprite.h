@@ -14,7 +14,8 @@ class ButtonSprite : public AnimateSprite {
   ButtonSprite();
   // One column of rows cells; no selected looks.
   ButtonSprite(Image* image, int rows, int frame2, int frame1, int frame0);
-  ButtonSprite(Image* image, int columns, int rows, int frame2, int frame1, int frame0, int frame3, int frame4);
+  ButtonSprite(Image* image, int columns, int rows, int frame2, int frame1, int frame0, int frame3,
+               int frame4);
 
   static const char* className() { return "ButtonSprite"; }
   bool instanceOf(const char* className) const override;

@@ -136,7 +136,8 @@ void CardSprite::paint(Graphics* g) {
   Ref<Graphics> card = g->create();
   if (m_pClipRect) card->clipRect(m_pClipRect->x, m_pClipRect->y, m_pClipRect->width, m_pClipRect->height);
   if (m_pExcludeRect) {
-    card->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width, m_pExcludeRect->height);
+    card->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width,
+                          m_pExcludeRect->height);
   }
   card->translate(m_nX, m_nY);
   drawCard(card.get());

@@ -193,7 +193,7 @@ void FancyContainer::paint(Graphics* g) {
     m_childDirty.setBounds(0, 0, m_nWidth, m_nHeight);
   }
   if (!m_childDirty.isEmpty()) {
-    Ref<Graphics> buffer = Ref<Graphics>::adopt(new GraphicsI(m_pImage.get(), nullptr));
+    Ref<Graphics> buffer = m_pImage->getGraphics();
     buffer->clipRect(m_childDirty.x, m_childDirty.y, m_childDirty.width, m_childDirty.height);
     m_pImage->clearRect(m_childDirty.x, m_childDirty.y, m_childDirty.width, m_childDirty.height);
     {

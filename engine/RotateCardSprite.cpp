@@ -56,7 +56,7 @@ void RotateCardSprite::render() {
   }
   flat->setTransparency(true);
   {
-    Ref<Graphics> g = make<GraphicsI>(flat.get(), nullptr);
+    Ref<Graphics> g = flat->getGraphics();
     drawCard(g.get());
     g->dispose();
   }
@@ -95,7 +95,8 @@ void RotateCardSprite::paint(Graphics* g) {
   Ref<Graphics> card = g->create();
   if (m_pClipRect) card->clipRect(m_pClipRect->x, m_pClipRect->y, m_pClipRect->width, m_pClipRect->height);
   if (m_pExcludeRect) {
-    card->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width, m_pExcludeRect->height);
+    card->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width,
+                          m_pExcludeRect->height);
   }
   FancyHelper* helper = m_nAlpha != FancyHelper::kUnit ? card->getHelper() : nullptr;
   int savedAlpha = FancyHelper::kUnit;

@@ -43,7 +43,8 @@ Ref<Graphics> Sprite::clippedGraphics(Graphics* g) {
   Ref<Graphics> copy = g->create();
   if (m_pClipRect) copy->clipRect(m_pClipRect->x, m_pClipRect->y, m_pClipRect->width, m_pClipRect->height);
   if (m_pExcludeRect) {
-    copy->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width, m_pExcludeRect->height);
+    copy->excludeClipRect(m_pExcludeRect->x, m_pExcludeRect->y, m_pExcludeRect->width,
+                          m_pExcludeRect->height);
   }
   return copy;
 }

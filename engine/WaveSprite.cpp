@@ -85,17 +85,20 @@ void WaveSprite::shiftColumns(Image* image, int amplitude, int step, int phase) 
   uint32_t* pixels = image->getPixels();
   for (int c = 0; c < w; ++c) {
     // 64 bits: the phase grows by 10 a frame for as long as the sprite is shown.
-    const int angle = static_cast<int>(((static_cast<int64_t>(phase) * 10 + static_cast<int64_t>(c) * step) / 10) % 360);
+    const int angle =
+        static_cast<int>(((static_cast<int64_t>(phase) * 10 + static_cast<int64_t>(c) * step) / 10) % 360);
     const int s = static_cast<int>(amplitude * std::sin(angle * 3.141592 / 180));
     if (s == 0) continue;
     uint32_t* column = pixels + c;
     if (s > 0) {
       const int n = std::min(s, h);
-      for (int y = h - 1; y >= n; --y) column[static_cast<size_t>(y) * w] = column[static_cast<size_t>(y - n) * w];
+      for (int y = h - 1; y >= n; --y)
+        column[static_cast<size_t>(y) * w] = column[static_cast<size_t>(y - n) * w];
       for (int y = 0; y < n; ++y) column[static_cast<size_t>(y) * w] = 0;
     } else {
       const int n = std::min(-s, h);
-      for (int y = 0; y < h - n; ++y) column[static_cast<size_t>(y) * w] = column[static_cast<size_t>(y + n) * w];
+      for (int y = 0; y < h - n; ++y)
+        column[static_cast<size_t>(y) * w] = column[static_cast<size_t>(y + n) * w];
       for (int y = h - n; y < h; ++y) column[static_cast<size_t>(y) * w] = 0;
     }
   }

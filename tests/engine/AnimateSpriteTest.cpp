@@ -1,9 +1,8 @@
-#include "engine/AnimateSprite.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/AnimateSprite.h"
 #include "tests/engine/SpriteTestKit.h"
 
 using namespace lang;
@@ -13,7 +12,8 @@ namespace {
 
 // A 2 x 2 grid of 2 x 2 cells; cell n is opaque with blue n + 1.
 Ref<Image> grid() {
-  return painted(4, 4, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>((y / 2) * 2 + x / 2 + 1); });
+  return painted(4, 4,
+                 [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>((y / 2) * 2 + x / 2 + 1); });
 }
 
 // The frames shown over n canvas frames, starting with frame number first.

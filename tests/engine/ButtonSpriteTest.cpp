@@ -1,10 +1,9 @@
-#include "engine/ButtonSprite.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
+#include "engine/ButtonSprite.h"
 #include "tests/engine/SpriteTestKit.h"
 
 using namespace lang;
@@ -64,7 +63,10 @@ TEST(ButtonSpriteTest, TrackingMovesBetweenAStateAndItsHover) {
   const Case kCases[] = {
       {"normal", ButtonSprite::NORMAL, true, {{5, 5, true, 2}, {6, 6, true, 2}, {20, 5, false, 1}}},
       {"selected", ButtonSprite::SELECTED, true, {{5, 5, true, 4}, {6, 6, true, 4}, {20, 5, false, 3}}},
-      {"selected without its hover look", ButtonSprite::SELECTED, false, {{5, 5, true, 3}, {20, 5, false, 3}}},
+      {"selected without its hover look",
+       ButtonSprite::SELECTED,
+       false,
+       {{5, 5, true, 3}, {20, 5, false, 3}}},
       {"disabled", ButtonSprite::DISABLED, true, {{5, 5, false, 0}, {20, 5, false, 0}}},
   };
   for (const Case& c : kCases) {

@@ -1,9 +1,8 @@
-#include "engine/CardSprite.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/CardSprite.h"
 #include "tests/engine/SpriteTestKit.h"
 
 using namespace lang;
@@ -130,7 +129,8 @@ TEST(CardSpriteTest, DrawsTheCellOfItsCardFromTheStrip) {
 
 TEST(CardSpriteTest, ABackImageHoldsTheBacksAndTheFaceBaseLiesUnderTheFaces) {
   Ref<Image> faces = strip(13);
-  Ref<Image> backs = painted(kW, 5 * kH, [](int, int y) { return 0xFF110000u | static_cast<uint32_t>(y / kH); });
+  Ref<Image> backs =
+      painted(kW, 5 * kH, [](int, int y) { return 0xFF110000u | static_cast<uint32_t>(y / kH); });
   // A face cell with a transparent corner shows the face base there.
   faces->getPixels()[0] = 0;
   Ref<Image> face = solid(kW, kH, kWhite);
@@ -207,7 +207,8 @@ TEST(CardSpriteTest, ACloneSharesTheImagesButNotTheCard) {
 struct Deck {
   Ref<Image> picture = solid(10, 4, kRed);
   Ref<Image> deal = painted(20, 16, [](int, int y) { return y < 8 ? kGreen : kBlue; });
-  Ref<Image> schemes = painted(6, 10, [](int, int y) { return 0xFF000000u | static_cast<uint32_t>(y / 2 + 1); });
+  Ref<Image> schemes =
+      painted(6, 10, [](int, int y) { return 0xFF000000u | static_cast<uint32_t>(y / 2 + 1); });
   ObjectArray images{5};
   int index = 2;
   Ref<DeckSprite> sprite;
@@ -258,7 +259,8 @@ TEST(DeckSpriteTest, TheDealAnimationRunsBackwardsTwice) {
     d.sprite->animate(n, &dirty);
     frames.push_back(deal->getFrame());
   }
-  EXPECT_EQ(frames, (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0})) << "from 0 it wraps once, then rests on 0";
+  EXPECT_EQ(frames, (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0}))
+      << "from 0 it wraps once, then rests on 0";
   EXPECT_FALSE(deal->isBusy());
 }
 

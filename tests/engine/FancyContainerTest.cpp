@@ -1,10 +1,9 @@
-#include "engine/FancyContainer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/AnimateSprite.h"
+#include "engine/FancyContainer.h"
 #include "tests/engine/SpriteTestKit.h"
 
 using namespace lang;

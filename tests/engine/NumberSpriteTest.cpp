@@ -1,10 +1,9 @@
-#include "engine/NumberSprite.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
+#include "engine/NumberSprite.h"
 #include "tests/engine/SpriteTestKit.h"
 
 using namespace lang;

@@ -1,5 +1,3 @@
-#include "engine/RotateCardSprite.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/BitmapScaler.h"
+#include "engine/RotateCardSprite.h"
 #include "tests/engine/SpriteTestKit.h"
 
 using namespace lang;
@@ -15,7 +14,9 @@ using namespace spritekit;
 namespace {
 
 // A pixel of the source at (x, y) that names its place.
-uint32_t place(int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y); }
+uint32_t place(int x, int y) {
+  return 0xFF000000u | static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y);
+}
 
 Ref<Image> numbered(int w, int h) { return painted(w, h, place); }
 

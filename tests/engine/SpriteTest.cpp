@@ -1,10 +1,9 @@
-#include "engine/Sprite.h"
-
 #include <gtest/gtest.h>
 
 #include "base/IntArray.h"
 #include "base/ObjectArray.h"
 #include "engine/Class.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteArray.h"
 #include "tests/engine/SpriteTestKit.h"
 
@@ -252,7 +251,8 @@ TEST(SpriteTest, InitTakesTheImageAndPositionAndRefusesShortData) {
 
 TEST(SpriteTest, TypeTestsAnswerTheSpriteChain) {
   Sprite s;
-  for (const char* name : {"Sprite", "sprite", "SpriteBase", "Object"}) EXPECT_TRUE(s.instanceOf(name)) << name;
+  for (const char* name : {"Sprite", "sprite", "SpriteBase", "Object"})
+    EXPECT_TRUE(s.instanceOf(name)) << name;
   EXPECT_FALSE(s.instanceOf("AnimateSprite"));
   SpriteArray array(2);
   EXPECT_TRUE(array.instanceOf("SpriteArray"));

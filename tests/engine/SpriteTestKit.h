@@ -38,9 +38,7 @@ lang::Ref<lang::Image> painted(int w, int h, F colour) {
 inline uint32_t pixel(lang::Image* img, int x, int y) { return img->getPixels()[y * img->getWidth() + x]; }
 
 // A drawing surface on img, as a screen's back buffer has.
-inline lang::Ref<lang::Graphics> graphicsOn(lang::Image* img) {
-  return lang::Ref<lang::Graphics>::adopt(new lang::GraphicsI(img, nullptr));
-}
+inline lang::Ref<lang::Graphics> graphicsOn(lang::Image* img) { return img->getGraphics(); }
 
 // The extent of a region as a rectangle; all zero when it has no area (or no handle).
 inline lang::Rectangle extentOf(const lang::Region& region) {

@@ -1,10 +1,9 @@
-#include "engine/WaveSprite.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/WaveSprite.h"
 #include "tests/engine/SpriteTestKit.h"
 
 using namespace lang;
@@ -54,7 +53,8 @@ TEST(WaveSpriteTest, EachFrameShowsTheSourceOnTheCurrentWaveOnly) {
     EXPECT_TRUE(w.animate(frame, &dirty));
     EXPECT_EQ(w.getPhase(), frame * 10);
     for (int c : {10, 11, 20, 55, 109}) {
-      EXPECT_EQ(columnShift(w.getImage(), c, 10), expectedShift(10, frame * 10, c)) << "frame " << frame << " column " << c;
+      EXPECT_EQ(columnShift(w.getImage(), c, 10), expectedShift(10, frame * 10, c))
+          << "frame " << frame << " column " << c;
     }
   }
 }
@@ -147,8 +147,8 @@ TEST(SuperWaveTest, PaintsBothCopiesWithTheEntranceAlpha) {
   EXPECT_EQ(w.getOffset(), 4);
   w.paint(g.get());
   EXPECT_EQ(g->getHelper()->getAlpha(), 128) << "the surface's alpha is put back";
-  // Alpha 96 of 128 over black: a = 255 * 96 >> 7 = 191, then 255 * 191 >> 8 = 190. The wave moves the 2-pixel source within its padding,
-  // so look along the column for the brightest pixel.
+  // Alpha 96 of 128 over black: a = 255 * 96 >> 7 = 191, then 255 * 191 >> 8 = 190. The wave moves the
+  // 2-pixel source within its padding, so look along the column for the brightest pixel.
   auto brightest = [&](int x) {
     uint32_t best = 0;
     for (int y = 0; y < 3; ++y) best = std::max(best, pixel(canvas.get(), x, y) & 0xFFu);
