@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Debug.h"
+#include "platform/FakeBackend.h"
 
 namespace plat {
 namespace {
@@ -90,10 +92,17 @@ WindowSystem& WindowSystem::get() {
     std::lock_guard<std::mutex> l(instanceMutex());
     if (instance()) return *instance();
   }
+  // Headless test runs get the fake window system unless a test installed its own.
+  const char* headless = std::getenv("QB_HEADLESS");
+  if (headless && *headless && std::strcmp(headless, "0") != 0) {
+    install(std::make_unique<FakeBackend>());
+    std::lock_guard<std::mutex> l(instanceMutex());
+    return *instance();
+  }
   std::unique_ptr<WindowBackend> b = makeSdlBackend();
   if (!b) {
-    std::fprintf(stderr, "The window system cannot start.\n");
-    std::abort();
+    std::fprintf(stderr, "The window system cannot start (no display?).\n");
+    std::exit(1);
   }
   install(std::move(b));
   // From now on a failed consistency check asks the user in the program's own box.
@@ -671,7 +680,7 @@ WindowHandle WindowSystem::setFocus(WindowHandle h) {
 IntPoint WindowSystem::cursorPos() {
   IntPoint p;
   if (!emulated_ && onMainThread() && backend_->globalMouse(p)) return p;
-  return mouse_;
+  return mouse();
 }
 
 int WindowSystem::toAscii(uint32_t vk) const {
@@ -770,7 +779,8 @@ void WindowSystem::translate(const InputEvent& e) {
   ctrl_ = e.ctrl;
 
   auto mouseTarget = [&](IntPoint& client) {
-    WindowHandle target = capture_ ? capture_ : hitTest(top, e.x, e.y);
+    const WindowHandle held = capture_.load();
+    WindowHandle target = held ? held : hitTest(top, e.x, e.y);
     client = screenToClient(target, IntPoint{topRect.x + e.x, topRect.y + e.y});
     return target;
   };
@@ -778,7 +788,7 @@ void WindowSystem::translate(const InputEvent& e) {
 
   switch (e.kind) {
     case K::MouseMove: {
-      mouse_ = {topRect.x + e.x, topRect.y + e.y};
+      setMouse({topRect.x + e.x, topRect.y + e.y});
       // A release we never heard of (it happened outside while nothing held the pointer).
       for (uint32_t bit : {static_cast<uint32_t>(MK_LBUTTON), static_cast<uint32_t>(MK_RBUTTON)}) {
         if ((buttons_ & bit) && !(e.buttons & bit)) {
@@ -798,7 +808,7 @@ void WindowSystem::translate(const InputEvent& e) {
     case K::ButtonDown:
     case K::ButtonUp: {
       if (e.button != 1 && e.button != 3) return;
-      mouse_ = {topRect.x + e.x, topRect.y + e.y};
+      setMouse({topRect.x + e.x, topRect.y + e.y});
       const uint32_t bit = e.button == 1 ? MK_LBUTTON : MK_RBUTTON;
       const bool down = e.kind == K::ButtonDown;
       if (down)

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -148,16 +149,21 @@ class WindowSystem {
   std::deque<BoxRequest*> boxRequests_;
   int modalDepth_ = 0;
 
-  // Main-thread state.
-  WindowHandle capture_ = 0;
-  WindowHandle focus_ = 0;
+  // Main-thread state; what other threads may read is atomic.
+  std::atomic<WindowHandle> capture_{0};
+  std::atomic<WindowHandle> focus_{0};
   uint32_t buttons_ = 0;    // MK_LBUTTON, MK_RBUTTON held
   bool shift_ = false, ctrl_ = false;
   uint32_t currentKeyState_ = 0;
   int currentKeyChar_ = 0;
-  IntPoint mouse_;          // last known pointer, screen coordinates
-  CursorHandle cursor_ = 0;
-  bool emulated_ = false;
+  std::atomic<int64_t> mouse_{0};  // last known pointer, screen coordinates, x in the high half
+  std::atomic<CursorHandle> cursor_{0};
+  std::atomic<bool> emulated_{false};
+  void setMouse(IntPoint p) { mouse_.store((static_cast<int64_t>(p.x) << 32) | static_cast<uint32_t>(p.y)); }
+  IntPoint mouse() const {
+    const int64_t v = mouse_.load();
+    return {static_cast<int>(v >> 32), static_cast<int>(static_cast<int32_t>(v & 0xFFFFFFFF))};
+  }
 };
 
 }  // namespace plat
