@@ -202,6 +202,33 @@ void courtHalf(cairo_t* cr, int suit, int rank, double w, double h) {
   cairo_line_to(cr, w - 2.6, h);
   cairo_close_path(cr);
   fillStroke(cr, col.robe);
+  // Brocade: a lattice of lighter threads over the robe, and gold along the shoulders.
+  cairo_save(cr);
+  cairo_move_to(cr, 2.6, h);
+  cairo_line_to(cr, 2.6, h - 5);
+  cairo_curve_to(cr, 2.6, h - 9.5, 6.5, h - 11.2, 10.5, h - 11.5);
+  cairo_line_to(cr, w - 10.5, h - 11.5);
+  cairo_curve_to(cr, w - 6.5, h - 11.2, w - 2.6, h - 9.5, w - 2.6, h - 5);
+  cairo_line_to(cr, w - 2.6, h);
+  cairo_close_path(cr);
+  cairo_clip(cr);
+  for (double d = -h; d < w + h; d += 3.2) {
+    cairo_move_to(cr, d, h - 12);
+    cairo_line_to(cr, d + 12, h);
+    cairo_move_to(cr, d + 12, h - 12);
+    cairo_line_to(cr, d, h);
+  }
+  setColor(cr, col.robe.lighter(0.45).withAlpha(0.45));
+  cairo_set_line_width(cr, 0.35);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 3.2, h - 5.5);
+  cairo_curve_to(cr, 3.2, h - 9.2, 6.8, h - 10.7, 10.5, h - 11);
+  cairo_move_to(cr, w - 3.2, h - 5.5);
+  cairo_curve_to(cr, w - 3.2, h - 9.2, w - 6.8, h - 10.7, w - 10.5, h - 11);
+  setColor(cr, ink::gold);
+  cairo_set_line_width(cr, 1.1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
   // Sleeve folds.
   for (double x : {7.2, w - 7.2}) {
     cairo_move_to(cr, x, h - 10);

@@ -25,11 +25,11 @@ std::unique_ptr<artkit::Canvas> makeTableBackground() {
         double v;
         if (y < kPlayBottom) {
           const double dx = (x - 320) / 360.0, dy = (y - 200) / 300.0;
-          const double light = 1.0 - 0.40 * std::min(1.0, dx * dx + dy * dy);
+          const double light = 1.0 - 0.34 * std::min(1.0, dx * dx + dy * dy);
           const double cloud = artkit::fractalNoise(x / 90.0, y / 90.0, 3, 11) - 0.5;
           const double fibre = artkit::valueNoise(x / 1.6, y / 7.0, 23) - 0.5;
           const double grain = artkit::hashUnit(x, y, 5) - 0.5;
-          v = 116 * light + 10 * cloud + 6 * fibre + 7 * grain;
+          v = 106 * light + 10 * cloud + 6 * fibre + 7 * grain;
         } else {
           // The bar: darker, with a fine leather grain.
           const double t = (y - kPlayBottom) / double(h - kPlayBottom);
