@@ -22,8 +22,9 @@ bool AnimateSprite::instanceOf(const char* className) const {
 }
 
 void AnimateSprite::setGrid(int columns, int rows) {
-  m_nColumns = std::max(columns, 1);
-  m_nRows = std::max(rows, 1);
+  // Grids come from layout data: held to sizes whose frame count cannot overflow.
+  m_nColumns = std::clamp(columns, 1, kMaxGrid);
+  m_nRows = std::clamp(rows, 1, kMaxGrid);
   m_nFrameCount = m_nColumns * m_nRows;
   m_nLastFrame = m_nFrameCount - 1;
   if (m_pImage) {

@@ -10,6 +10,8 @@ namespace lang {
 // frame counter; game code sets a frame, a motion or a fade and polls isBusy.
 class AnimateSprite : public Sprite {
  public:
+  static constexpr int kMaxGrid = 1 << 12;  // columns or rows
+
   AnimateSprite() = default;
   AnimateSprite(Image* image, int columns, int rows);
 

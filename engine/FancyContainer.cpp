@@ -42,8 +42,11 @@ bool FancyContainer::add(Sprite* s) {
 
 void FancyContainer::removeAll() {
   invalidate();
-  m_children.removeAllElements();
-  m_childDirty.setBounds(0, 0, m_nWidth, m_nHeight);
+  {
+    SyncLock lock(&m_children, true);
+    m_children.removeAllElements();
+    m_childDirty.setBounds(0, 0, m_nWidth, m_nHeight);
+  }
   invalidate();
 }
 
@@ -55,15 +58,24 @@ Sprite* FancyContainer::childAt(int index) {
   return static_cast<Sprite*>(m_children.elementAt(index));
 }
 
+// The child dirty rectangle is shared by the game threads that change children and the
+// render thread that paints them; the list's monitor guards it with the list.
 void FancyContainer::invalidateAll() {
-  m_childDirty.setBounds(0, 0, m_nWidth, m_nHeight);
+  {
+    SyncLock lock(&m_children, true);
+    m_childDirty.setBounds(0, 0, m_nWidth, m_nHeight);
+  }
   invalidate();
 }
 
 void FancyContainer::invalidateChild(const Rectangle* r) {
   if (r == nullptr) return;
-  unionRect(&m_childDirty, *r);
-  Rectangle onScreen(m_childDirty);
+  Rectangle onScreen;
+  {
+    SyncLock lock(&m_children, true);
+    unionRect(&m_childDirty, *r);
+    onScreen = m_childDirty;
+  }
   onScreen.translate(m_nX, m_nY);
   invalidateRect(&onScreen);
 }
@@ -121,6 +133,7 @@ bool FancyContainer::update(int frame, Rectangle* dirty, Region* region) {
 
   bool childChanged = false;
   const Rectangle inside(0, 0, m_nWidth, m_nHeight);
+  Rectangle onScreen;
   {
     SyncLock lock(&m_children, true);
     for (int i = 0; i < m_children.size(); ++i) {
@@ -135,9 +148,9 @@ bool FancyContainer::update(int frame, Rectangle* dirty, Region* region) {
       if (m_bShown && region != nullptr) region->add(r);
       childChanged = true;
     }
+    onScreen = m_childDirty;
   }
   if (childChanged && m_bShown) {
-    Rectangle onScreen(m_childDirty);
     onScreen.translate(m_nX, m_nY);
     unionRect(dirty, onScreen);
     changed = true;
@@ -178,11 +191,12 @@ void FancyContainer::paint(Graphics* g) {
     {
       SyncLock lock(&m_children, true);
       paintChildren(inner.get(), area.get());
+      m_childDirty.setBounds(0, 0, 0, 0);
     }
     inner->dispose();
-    m_childDirty.setBounds(0, 0, 0, 0);
     return;
   }
+  bool fresh = false;
   if (!m_pImage || !m_pImage->isLoaded()) {
     m_pImage = make<Image>(m_nWidth, m_nHeight, 1, true);
     if (!m_pImage->isLoaded()) {
@@ -190,18 +204,19 @@ void FancyContainer::paint(Graphics* g) {
       return;
     }
     m_pImage->setTransparency(true);
-    m_childDirty.setBounds(0, 0, m_nWidth, m_nHeight);
+    fresh = true;
   }
-  if (!m_childDirty.isEmpty()) {
-    Ref<Graphics> buffer = m_pImage->getGraphics();
-    buffer->clipRect(m_childDirty.x, m_childDirty.y, m_childDirty.width, m_childDirty.height);
-    m_pImage->clearRect(m_childDirty.x, m_childDirty.y, m_childDirty.width, m_childDirty.height);
-    {
-      SyncLock lock(&m_children, true);
+  {
+    SyncLock lock(&m_children, true);
+    if (fresh) m_childDirty.setBounds(0, 0, m_nWidth, m_nHeight);
+    if (!m_childDirty.isEmpty()) {
+      Ref<Graphics> buffer = m_pImage->getGraphics();
+      buffer->clipRect(m_childDirty.x, m_childDirty.y, m_childDirty.width, m_childDirty.height);
+      m_pImage->clearRect(m_childDirty.x, m_childDirty.y, m_childDirty.width, m_childDirty.height);
       paintChildren(buffer.get(), nullptr);
+      buffer->dispose();
+      m_childDirty.setBounds(0, 0, 0, 0);
     }
-    buffer->dispose();
-    m_childDirty.setBounds(0, 0, 0, 0);
   }
   Sprite::paint(g);
 }

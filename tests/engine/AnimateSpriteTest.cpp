@@ -36,6 +36,8 @@ TEST(AnimateSpriteTest, TheGridSetsTheCellSize) {
   AnimateSprite degenerate(img.get(), 0, -4);
   EXPECT_EQ(degenerate.getFrameCount(), 1) << "columns and rows count as at least 1";
   EXPECT_EQ(degenerate.getWidth(), 30);
+  AnimateSprite huge(img.get(), 100000, 100000);  // from damaged layout data
+  EXPECT_EQ(huge.getFrameCount(), AnimateSprite::kMaxGrid * AnimateSprite::kMaxGrid);
 }
 
 TEST(AnimateSpriteTest, AMotionCoversTheRestOverTheFramesLeft) {
