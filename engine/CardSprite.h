@@ -49,6 +49,8 @@ class CardSprite : public AnimateSprite {
   // Where the card lies on the table; kept for the table, unused by the sprite.
   int getPile() const { return m_nPile; }
   int getPosition() const { return m_nPosition; }
+  void setPile(int pile) { m_nPile = pile; }
+  void setPosition(int position) { m_nPosition = position; }
   void setPlace(int pile, int position) {
     m_nPile = pile;
     m_nPosition = position;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "base/IntArray.h"
 #include "base/ObjectArray.h"
 #include "engine/Class.h"
@@ -37,6 +40,26 @@ TEST(SpriteTest, MovingInvalidatesTheOldAndTheNewArea) {
   EXPECT_TRUE(changed);
   frameDirt(*s, &changed);
   EXPECT_FALSE(changed) << "the pending area is handed over once";
+}
+
+TEST(SpriteTest, ChangesFromAnotherThreadAreNeverLost) {
+  Ref<Image> img = solid(1, 4, kRed);
+  Ref<Sprite> s = spriteAt(0, 0, img.get());
+  std::atomic<bool> done{false};
+  std::thread mover([&] {
+    for (int x = 1; x < 2000; ++x) s->setLocation(x, 0);
+    done = true;
+  });
+  Rectangle seen;
+  int frame = 0;
+  while (!done) {
+    Rectangle dirty;
+    if (s->animate(frame++, &dirty)) Sprite::unionRect(&seen, dirty);
+  }
+  mover.join();
+  Rectangle last;
+  if (s->animate(frame, &last)) Sprite::unionRect(&seen, last);
+  EXPECT_PRED2(sameRect, seen, Rectangle(0, 0, 2000, 4)) << "every place the sprite passed was handed over";
 }
 
 TEST(SpriteTest, UpdateAddsTheChangedAreaToTheRegion) {
