@@ -1,0 +1,284 @@
+#include "engine/LoaderFrame.h"
+
+#include <memory>
+
+#include "base/Cursor.h"
+#include "base/Exception.h"
+#include "base/FileInputStream.h"
+#include "base/ImageArray.h"
+#include "base/ObjectArray.h"
+#include "base/ResourceLibrary.h"
+#include "base/SyncLock.h"
+#include "engine/AssetNames.h"
+#include "engine/ImagePackReader.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Window.h"
+
+namespace lang {
+
+LoaderFrame::LoaderFrame() = default;
+
+LoaderFrame::~LoaderFrame() {
+  m_loaderThread.reset();
+  m_settings.reset();
+  m_canvas.reset();
+}
+
+bool LoaderFrame::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || ObjectRunnable<Frame>::instanceOf(name);
+}
+
+bool LoaderFrame::keyDown(Event*, int key) {
+  if (key != 27 || !isFullScreen()) return false;
+  setFullScreen(false, false);
+  return true;
+}
+
+bool LoaderFrame::action(Event*) { return true; }
+
+void LoaderFrame::onWindowPosChanged() {
+  // The window layer keeps its windows on screen (no minimised state to watch), so the
+  // way back to full screen is the frame's activation (onActivate).
+}
+
+void LoaderFrame::onActivate(bool active) {
+  if (!active && isFullScreen()) {
+    setFullScreen(false, true);
+    m_bMinimizedFromFullScreen = true;
+  } else if (active && m_bMinimizedFromFullScreen) {
+    m_bMinimizedFromFullScreen = false;
+    setFullScreen(true, false);
+  }
+  restoreFocus(active);
+}
+
+void LoaderFrame::quit() {
+  if (isFullScreen()) setFullScreen(false, true);
+  m_bQuitting = true;
+  disposeLater();
+}
+
+void LoaderFrame::onClose() {
+  Ref<GameCanvas> canvas;
+  {
+    SyncLock lock(&m_loadLock, true);
+    canvas = m_canvas;
+  }
+  // Without a screen there is nobody to ask: the frame ends itself.
+  if (canvas)
+    canvas->quit();
+  else
+    quit();
+}
+
+void LoaderFrame::onDestroy() {
+  stopLoading();
+  Ref<Thread> loader = std::move(m_loaderThread);
+  if (loader) loader->join(0);
+  loader.reset();
+  Ref<GameCanvas> canvas;
+  {
+    SyncLock lock(&m_loadLock, true);
+    canvas = m_canvas;
+  }
+  if (canvas) canvas->dispose();
+  AudioClip::closeSound();
+  plat::postQuitMessage(0);
+}
+
+Ref<AudioClip> LoaderFrame::loadSound(const String& name, bool inMemory) {
+  return assets::loadSound(getProgramFolder(), name, inMemory);
+}
+
+bool LoaderFrame::wantsFullScreen(int depth, User* settings) {
+  if (depth != 15 && depth != 16 && depth != 24 && depth != 32) return true;
+  const int byDefault = depth == 24 ? 1 : 0;
+  return (settings != nullptr ? settings->getInt("FULLSCREEN", byDefault) : byDefault) == 1;
+}
+
+void LoaderFrame::init(GameCanvas* canvas, const String& dataName, const String& product) {
+  getProgramFolder();
+  m_settings = make<User>();
+  m_settings->open(product);
+  if (wantsFullScreen(plat::getDesktopDepth(), m_settings.get())) setFullScreen(true, false);
+  if (canvas != nullptr) canvas->init(getProgramFolder(), m_settings.get(), dataName, 0);
+  setCanvas(canvas);
+}
+
+void LoaderFrame::setCanvas(GameCanvas* canvas) {
+  Ref<GameCanvas> old;
+  Ref<Thread> loader;
+  {
+    SyncLock lock(&m_loadLock, true);
+    m_bLoadingStopped = true;
+    ++m_nGeneration;
+    old = std::move(m_canvas);
+    loader = std::move(m_loaderThread);  // let go, not joined: it sees the new generation and ends
+    m_canvas.reset(canvas);
+  }
+  if (old) {
+    old->stop();
+    old->dispose();
+  }
+  if (canvas != nullptr) canvas->setStandardMode(m_bStandardMode);
+  onCanvasChanged();
+}
+
+void LoaderFrame::onCanvasChanged() {}
+
+bool LoaderFrame::initSound() {
+  if (m_bSoundFailed) return false;
+  const int mix = m_settings ? m_settings->getInt("MIXBUFFER", -1) : -1;
+  const bool winMM = m_settings ? m_settings->getInt("USEWINMM", 0) != 0 : false;
+  const plat::WindowHandle window = getHandle();
+  if (AudioClip::initSound(window, mix, winMM)) return true;
+  Thread::sleep(kSoundRetryDelay);
+  if (AudioClip::initSound(window, mix, winMM)) return true;
+  const bool ok = AudioClip::initSound(window, mix, true);
+  // A machine without sound would otherwise freeze every screen switch for the retry delay.
+  m_bSoundFailed = !ok;
+  return ok;
+}
+
+void LoaderFrame::startLoading() {
+  if (!m_bLoadingStopped) return;
+  initSound();
+  Ref<Thread> thread;
+  {
+    SyncLock lock(&m_loadLock, true);
+    m_loaderThread.reset();
+    ++m_nGeneration;
+    m_bLoadingStopped = false;
+    m_loaderThread = make<Thread>(static_cast<Runnable*>(this));
+    thread = m_loaderThread;
+  }
+  thread->start();
+}
+
+void LoaderFrame::stopLoading() {
+  Ref<GameCanvas> canvas;
+  {
+    SyncLock lock(&m_loadLock, true);
+    m_bLoadingStopped = true;
+    canvas = m_canvas;
+  }
+  if (canvas) canvas->stop();
+}
+
+void LoaderFrame::onLoaded() {
+  if (m_canvas) m_canvas->setVisible(true);
+}
+
+const String& LoaderFrame::getProgramFolder() {
+  if (m_programFolder.length() == 0) m_programFolder = String(plat::programFolder().c_str());
+  return m_programFolder;
+}
+
+Ref<Image> LoaderFrame::loadImage(const String& name) {
+  return assets::loadImage(m_settings.get(), getProgramFolder(), name);
+}
+
+void LoaderFrame::loadAsset(const String& name, Vector* images) {
+  if (assets::isImagePack(name)) {
+    loadPack(name, images);
+    return;
+  }
+  Ref<Image> image = loadImage(name);
+  images->addElement(image.get());
+}
+
+void LoaderFrame::loadPack(const String& name, Vector* images) {
+  Ref<InputStream> in;
+  try {
+    in = make<FileInputStream>(name, getProgramFolder());
+  } catch (Exception* e) {
+    caught(e);  // a missing pack adds no pictures
+    return;
+  }
+  const unsigned generation = m_nGeneration;
+  ImagePackReader::read(in.get(), images, [this, generation] { return loadStopped(generation); });
+  in->close();
+}
+
+int LoaderFrame::readInt(InputStream* in) {
+  int value = 0;
+  return ImagePackReader::readInt(in, &value) ? value : 0;
+}
+
+void LoaderFrame::run() {
+  Ref<GameCanvas> canvas;
+  unsigned generation = 0;
+  {
+    SyncLock lock(&m_loadLock, true);
+    canvas = m_canvas;
+    generation = m_nGeneration;
+  }
+  if (!canvas || m_bQuitting) return;
+  if (!canvas->isLoaded()) {
+    try {
+      if (!loadCanvas(canvas.get(), generation)) return;
+    } catch (Exception* e) {
+      caught(e);  // the screen starts with what was loaded
+    }
+  }
+  {
+    // Under the frame's monitor, so that setCanvas either stops this load before the start
+    // or finds the threads started and stops them.
+    SyncLock lock(&m_loadLock, true);
+    if (loadStopped(generation)) return;
+    canvas->setCursor(&Cursor::arrowCursor);
+    canvas->start();
+  }
+  onLoaded();
+}
+
+bool LoaderFrame::loadCanvas(GameCanvas* canvas, unsigned generation) {
+  // Held for the whole load, so every resource read finds the library mapped once.
+  std::shared_ptr<const plat::ResourceLibrary> library = loadResourceLibrary();
+  StringArray& imageNames = canvas->getImageNames();
+  if (imageNames.length == 0 && !library) return false;
+
+  Ref<Vector> images = make<Vector>();
+  for (int i = 0; i < imageNames.length; ++i) {
+    if (loadStopped(generation)) return false;
+    String* name = imageNames.at(i);
+    if (name == nullptr || name->length() == 0) {
+      images->addElement(nullptr);
+      continue;
+    }
+    loadAsset(assets::stripStar(*name), images.get());
+  }
+
+  if (!canvas->createState()) {
+    plat::postMessage(getHandle(), plat::WM_CLOSE, 0, 0);
+    return false;
+  }
+
+  if (loadStopped(generation)) return false;
+  Ref<Vector> sounds = make<Vector>();
+  StringArray& soundNames = canvas->getSoundNames();
+  for (int i = 0; i < soundNames.length; ++i) {
+    if (loadStopped(generation)) return false;
+    String* name = soundNames.at(i);
+    if (name == nullptr || name->length() == 0) {
+      sounds->addElement(nullptr);
+      continue;
+    }
+    const bool stream = name->startsWith("*");
+    Ref<AudioClip> clip = loadSound(assets::stripStar(*name), !stream);
+    sounds->addElement(clip.get());
+  }
+  library.reset();
+
+  ImageArray imageArray(images->size());
+  for (int i = 0; i < images->size(); ++i) {
+    if (loadStopped(generation)) return false;
+    imageArray.set(i, images->elementAs<Image>(i));
+  }
+  ObjectArray soundArray(sounds->size());
+  for (int i = 0; i < sounds->size(); ++i) soundArray[i] = sounds->elementAt(i);
+  canvas->setup(&imageArray, &soundArray);
+  return true;
+}
+
+}  // namespace lang

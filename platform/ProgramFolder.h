@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace plat {
+
+// The folder of the running program's file, without a trailing separator; "" when the
+// system cannot say. The program's loose assets (image packs, layout files, music) live there.
+std::string programFolder();
+
+}  // namespace plat

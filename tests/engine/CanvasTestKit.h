@@ -1,0 +1,92 @@
+#pragma once
+// A screen for the canvas tests: records what its threads call, and waits for it without
+// timing anything (every wait has a generous bound that only a hang reaches).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/Event.h"
+#include "base/Exception.h"
+#include "engine/GameCanvas.h"
+
+namespace canvaskit {
+
+constexpr auto kHangBound = std::chrono::seconds(30);
+
+class TestCanvas : public lang::GameCanvas {
+ public:
+  TestCanvas() { m_size = lang::Dimension(64, 48); }
+
+  bool handleAction() override {
+    lang::Event* e = getCurrentEvent();
+    std::function<void(lang::Event*)> hook;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      handled.push_back(e == nullptr ? 0 : e->id * 1000 + e->x);
+      hook = onAction;
+    }
+    changed.notify_all();
+    if (hook) hook(e);
+    return true;
+  }
+  void tick() override {
+    GameCanvas::tick();
+    std::function<void()> hook;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      trace += 'T';
+      ++ticks;
+      hook = onTick;
+    }
+    changed.notify_all();
+    if (hook) hook();
+  }
+  void paintFrame() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    trace += 'P';
+  }
+
+  // Waits until done() holds (under the lock); false when the hang bound passed.
+  bool waitFor(const std::function<bool()>& done) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, kHangBound, done);
+  }
+
+  // Events ids * 1000 + x as handled; 0 for a pass without an event.
+  std::vector<int> handledSoFar() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return handled;
+  }
+
+  using GameCanvas::m_bFrameSkipping;
+  using GameCanvas::m_bGameInProgress;
+  using GameCanvas::m_dirtyRegion;
+  using GameCanvas::m_imageNames;
+  using GameCanvas::m_layoutInts;
+  using GameCanvas::m_layoutStrings;
+  using GameCanvas::m_nFramePeriod;
+  using GameCanvas::m_soundNames;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<int> handled;
+  std::string trace;
+  int ticks = 0;
+  std::function<void(lang::Event*)> onAction;  // runs on the input thread, without the lock
+  std::function<void()> onTick;                // runs on the render thread, without the lock
+};
+
+// A mouse event as the window procedure makes it.
+inline lang::Ref<lang::Event> mouseEvent(lang::GameCanvas* canvas, int id, int x, int y = 0) {
+  lang::Ref<lang::Event> e = lang::make<lang::Event>(canvas, id, canvas);
+  e->x = x;
+  e->y = y;
+  return e;
+}
+
+}  // namespace canvaskit

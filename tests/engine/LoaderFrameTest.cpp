@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CanvasTestKit.h"
+#include "base/ByteArrayInputStream.h"
+#include "base/ResourceLibrary.h"
+#include "base/SyncLock.h"
+#include "engine/LayoutData.h"
+#include "engine/LoaderFrame.h"
+#include "platform/FakeBackend.h"
+#include "platform/ImagePack.h"
+#include "platform/ResourceLibraryWriter.h"
+#include "support/ImageFixtures.h"
+
+using lang::AudioClip;
+using lang::GameCanvas;
+using lang::Image;
+using lang::LoaderFrame;
+using lang::make;
+using lang::Ref;
+using lang::String;
+using lang::User;
+
+namespace {
+
+std::vector<uint8_t> gif(int width) {
+  fixtures::GifWriter w(width, 1, {0x000000, 0x0000FF});
+  w.descriptor(0, 0, width, 1);
+  w.image(std::vector<uint8_t>(static_cast<size_t>(width), 1), 2);
+  return w.finish();
+}
+
+// One shared trace of what the loader did, in order.
+struct Trace {
+  void add(const std::string& step) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!text.empty()) text += ",";
+    text += step;
+  }
+  std::string get() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return text;
+  }
+  std::mutex mutex;
+  std::string text;
+};
+
+class LoadedCanvas : public canvaskit::TestCanvas {
+ public:
+  explicit LoadedCanvas(Trace* trace) : m_trace(trace) {}
+  bool createState() override {
+    m_trace->add("state");
+    if (blockState) blockState();
+    return stateAnswer;
+  }
+  void setup(lang::ImageArray* images, lang::ObjectArray* sounds) override {
+    std::string widths;
+    for (int i = 0; i < images->length; ++i) {
+      Image* img = images->at(i);
+      widths += (i ? " " : "") + std::to_string(img == nullptr ? -1 : img->isLoaded() ? img->getWidth() : 0);
+    }
+    m_trace->add("setup[" + widths + "]/" + std::to_string(sounds->length));
+    GameCanvas::setup(images, sounds);
+  }
+  void start() override {
+    m_trace->add("start");
+    GameCanvas::start();
+  }
+  void setNames(const std::vector<std::string>& images, const std::vector<std::string>& sounds) {
+    lang::LayoutData::resetStrings(&m_imageNames, static_cast<int>(images.size()));
+    for (size_t i = 0; i < images.size(); ++i)
+      m_imageNames.set(static_cast<int>(i), new String(images[i].c_str()));
+    lang::LayoutData::resetStrings(&m_soundNames, static_cast<int>(sounds.size()));
+    for (size_t i = 0; i < sounds.size(); ++i)
+      m_soundNames.set(static_cast<int>(i), new String(sounds[i].c_str()));
+  }
+  bool stateAnswer = true;
+  std::function<void()> blockState;
+
+ private:
+  Trace* m_trace;
+};
+
+class TestFrame : public LoaderFrame {
+ public:
+  explicit TestFrame(Trace* trace, const String& folder) : m_trace(trace) {
+    useProgramFolder(folder);
+    useSettings(User::createInMemory().get());
+  }
+  Ref<AudioClip> loadSound(const String& name, bool inMemory) override {
+    m_trace->add(std::string("sound ") + name.c_str() + (inMemory ? " sample" : " stream"));
+    return make<AudioClip>();
+  }
+  bool initSound() override { return true; }  // the mixer is not what these tests look at
+  void onLoaded() override { m_trace->add("shown"); }
+  // Waits for the current loader thread to end.
+  void finishLoading() {
+    Ref<lang::Thread> thread;
+    {
+      lang::SyncLock lock(&m_loadLock, true);
+      thread = m_loaderThread;
+    }
+    if (thread) thread->join(0);
+  }
+  using LoaderFrame::m_loaderThread;
+  using LoaderFrame::m_loadLock;
+  using LoaderFrame::run;
+
+ private:
+  Trace* m_trace;
+};
+
+// A program folder with a resource library, loose pictures and a pack of three.
+class Loader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake = &plat::FakeBackend::install();
+    plat::ResourceLibraryWriter writer;
+    writer.addFile("IA", gif(2));
+    writer.addFile("IB", gif(3));
+    fixtures::writeFile(dir.file("tovrin.dll"), writer.build());
+    lang::setResourceLibraryName(String(dir.file("tovrin.dll").c_str()));
+    fixtures::writeFile(dir.file("loose.gif"), gif(9));
+    fixtures::writeFile(dir.file("cards.bin"), plat::buildImagePack({gif(5), gif(6), gif(7)}));
+  }
+  void TearDown() override {
+    frame->setCanvas(nullptr);
+    frame.reset();
+    lang::setResourceLibraryName(String());
+    plat::shutdownWindowSystem();
+  }
+  Ref<LoadedCanvas> canvasWith(const std::vector<std::string>& images,
+                               const std::vector<std::string>& sounds) {
+    Ref<LoadedCanvas> c = make<LoadedCanvas>(&trace);
+    c->setNames(images, sounds);
+    return c;
+  }
+  void load(GameCanvas* canvas) {
+    frame->setCanvas(canvas);
+    frame->startLoading();
+    frame->finishLoading();
+  }
+
+  fixtures::TempDir dir{"loader"};
+  plat::FakeBackend* fake = nullptr;
+  Trace trace;
+  Ref<TestFrame> frame = make<TestFrame>(&trace, String(dir.file("").c_str()));
+};
+
+}  // namespace
+
+TEST_F(Loader, ImagesThenModelThenSoundsThenSetUpThenStart) {
+  Ref<LoadedCanvas> canvas = canvasWith({"+ia", "cards.bin", "*loose.gif", "", "missing.gif", "@ib"},
+                                        {"+sa", "*music.ogg", "", "tune.s3m"});
+  load(canvas.get());
+  EXPECT_EQ(trace.get(),
+            "state,sound +sa sample,sound music.ogg stream,sound tune.s3m sample,"
+            "setup[2 5 6 7 9 -1 0 3]/4,start,shown")
+      << "a pack adds one picture per entry, so the plain picture after it is the fifth";
+  EXPECT_TRUE(canvas->isLoaded());
+  EXPECT_TRUE(canvas->isRunning());
+  EXPECT_EQ(canvas->getImageNames().length, 0);
+}
+
+TEST_F(Loader, AScreenWhoseModelFailsIsNotStarted) {
+  Ref<LoadedCanvas> canvas = canvasWith({"+ia"}, {"+sa"});
+  canvas->stateAnswer = false;
+  load(canvas.get());
+  EXPECT_EQ(trace.get(), "state") << "no sounds, no set-up, no start";
+  // (The close message went to the frame's window; closing ends the program.)
+}
+
+TEST_F(Loader, ALoadedScreenIsOnlyStarted) {
+  Ref<LoadedCanvas> canvas = canvasWith({}, {});
+  canvas->GameCanvas::setup(nullptr, nullptr);
+  load(canvas.get());
+  EXPECT_EQ(trace.get(), "start,shown");
+}
+
+TEST_F(Loader, NothingRunsWithoutAScreenOrOnceQuitting) {
+  frame->run();
+  EXPECT_EQ(trace.get(), "");
+  Ref<LoadedCanvas> canvas = canvasWith({"+ia"}, {});
+  frame->setCanvas(canvas.get());
+  frame->quit();
+  frame->startLoading();
+  frame->finishLoading();
+  EXPECT_EQ(trace.get(), "");
+}
+
+TEST_F(Loader, ALoadCutShortBySwitchingScreensNeverStartsTheOldScreen) {
+  Ref<LoadedCanvas> first = canvasWith({"+ia"}, {"+sa"});
+  std::atomic<bool> inState{false};
+  std::atomic<bool> release{false};
+  first->blockState = [&] {
+    inState = true;
+    while (!release) std::this_thread::yield();
+  };
+  frame->setCanvas(first.get());
+  frame->startLoading();
+  while (!inState) std::this_thread::yield();
+
+  // The player switched screens meanwhile: the first load is let go, not joined.
+  Ref<lang::Thread> abandoned;
+  {
+    lang::SyncLock lock(&frame->m_loadLock, true);
+    abandoned = frame->m_loaderThread;
+  }
+  Ref<LoadedCanvas> second = canvasWith({"+ib"}, {});
+  frame->setCanvas(second.get());
+  frame->startLoading();
+  frame->finishLoading();
+  release = true;
+  abandoned->join(0);
+
+  EXPECT_FALSE(first->isRunning()) << "its load ended although the next load cleared the stopped flag";
+  EXPECT_TRUE(second->isRunning());
+  const std::string t = trace.get();
+  EXPECT_EQ(t.find("sound +sa"), std::string::npos) << t;
+  EXPECT_NE(t.find("setup[3]/0"), std::string::npos) << t;
+}
+
+TEST(LoaderFrame, FullScreenAtStartByDesktopDepthAndSetting) {
+  Ref<User> user = User::createInMemory();
+  struct Case {
+    int depth;
+    int setting;  // -1: unset
+    bool fullScreen;
+  };
+  const Case kCases[] = {
+      {24, -1, true}, {16, -1, false}, {32, -1, false}, {15, -1, false}, {8, -1, true},
+      {32, 1, true},  {24, 0, false},  {8, 0, true},    {16, 2, false},
+  };
+  for (const Case& c : kCases) {
+    user->remove(String("FULLSCREEN"));
+    if (c.setting >= 0) user->setInt(String("FULLSCREEN"), c.setting);
+    EXPECT_EQ(LoaderFrame::wantsFullScreen(c.depth, user.get()), c.fullScreen)
+        << c.depth << " bits, setting " << c.setting;
+  }
+}
+
+TEST(LoaderFrame, ReadIntIsBigEndian) {
+  const lang::byte bytes[] = {0x12, 0x34, 0x56, 0x78, 0xFF, 0xFF, 0xFF, 0xFE, 0x01};
+  auto in = make<lang::ByteArrayInputStream>(bytes, static_cast<int>(sizeof bytes));
+  EXPECT_EQ(LoaderFrame::readInt(in.get()), 0x12345678);
+  EXPECT_EQ(LoaderFrame::readInt(in.get()), -2);
+  EXPECT_EQ(LoaderFrame::readInt(in.get()), 0) << "cut short";
+}
