@@ -166,7 +166,12 @@ void LoaderFrame::stopLoading() {
 }
 
 void LoaderFrame::onLoaded() {
-  if (m_canvas) m_canvas->setVisible(true);
+  Ref<GameCanvas> canvas;
+  {
+    SyncLock lock(&m_loadLock, true);
+    canvas = m_canvas;
+  }
+  if (canvas) canvas->setVisible(true);
 }
 
 const String& LoaderFrame::getProgramFolder() {

@@ -251,3 +251,33 @@ TEST(LoaderFrame, ReadIntIsBigEndian) {
   EXPECT_EQ(LoaderFrame::readInt(in.get()), -2);
   EXPECT_EQ(LoaderFrame::readInt(in.get()), 0) << "cut short";
 }
+
+TEST_F(Loader, EscapeAndSwitchingAwayLeaveFullScreen) {
+  ASSERT_TRUE(frame->create(nullptr, lang::Rectangle(0, 0, 640, 480)));
+  EXPECT_FALSE(frame->keyDown(nullptr, 27)) << "Escape in a window does nothing";
+  frame->setFullScreen(true, false);
+  ASSERT_TRUE(frame->isFullScreen());
+  EXPECT_FALSE(frame->keyDown(nullptr, 'a'));
+  EXPECT_TRUE(frame->keyDown(nullptr, 27));
+  EXPECT_FALSE(frame->isFullScreen()) << "Escape returns to a window";
+
+  frame->setFullScreen(true, false);
+  frame->onActivate(false);
+  EXPECT_FALSE(frame->isFullScreen()) << "another program took over";
+  frame->onActivate(true);
+  EXPECT_TRUE(frame->isFullScreen()) << "coming back restores full screen";
+  frame->onActivate(false);
+  frame->setFullScreen(false, true);
+  frame->onActivate(true);
+  EXPECT_TRUE(frame->isFullScreen()) << "remembered until the player comes back";
+  frame->keyDown(nullptr, 27);
+  frame->onActivate(false);
+  frame->onActivate(true);
+  EXPECT_FALSE(frame->isFullScreen()) << "a windowed frame stays windowed";
+}
+
+TEST_F(Loader, ClosingWithoutAScreenEndsTheFrame) {
+  ASSERT_TRUE(frame->create(nullptr, lang::Rectangle(0, 0, 640, 480)));
+  frame->onClose();
+  EXPECT_TRUE(frame->isQuitting());
+}
