@@ -47,8 +47,11 @@ class TestCanvas : public lang::GameCanvas {
     if (hook) hook();
   }
   void paintFrame() override {
-    std::lock_guard<std::mutex> lock(mutex);
-    trace += 'P';
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      trace += 'P';
+    }
+    if (paintForReal) GameCanvas::paintFrame();
   }
 
   // Waits until done() holds (under the lock); false when the hang bound passed.
@@ -77,6 +80,7 @@ class TestCanvas : public lang::GameCanvas {
   std::vector<int> handled;
   std::string trace;
   int ticks = 0;
+  bool paintForReal = false;                   // flush to the window as a screen does
   std::function<void(lang::Event*)> onAction;  // runs on the input thread, without the lock
   std::function<void()> onTick;                // runs on the render thread, without the lock
 };
