@@ -25,8 +25,8 @@ TEST(InputThread, AHandlerThatThrowsCostsOnlyItsEvent) {
   for (int x : {1, 2}) canvas->postEvent(mouseEvent(canvas.get(), Event::MOUSE_DOWN, x).get());
   ASSERT_TRUE(canvas->waitFor([&] { return canvas->handled.size() >= 3; }));
   EXPECT_EQ(canvas->handledSoFar(), (std::vector<int>{0, 1001, 1002}));
-  EXPECT_EQ(canvas->getCurrentEvent(), nullptr) << "cleared after a failed handler too";
   canvas->stop();
+  EXPECT_EQ(canvas->getCurrentEvent(), nullptr) << "cleared after a failed handler too";
 }
 
 TEST(InputThread, StoppingDropsQueuedEventsUnhandledAndDoesNotWaitOutTheIdleSlice) {
