@@ -60,6 +60,12 @@ int Frame::chooseDisplayMode(const std::vector<plat::DisplayMode>& modes,
 
 void Frame::setFullScreen(bool on, bool force) {
   using namespace plat;
+  if (m_hWnd && !isMainThread()) {
+    // The screens switch from their input threads (options, exit): the window thread does it.
+    Ref<Frame> self(this);
+    postTask([self, on, force] { self->setFullScreen(on, force); });
+    return;
+  }
   if (m_bFullScreen == on) return;
   if (on) {
     std::vector<DisplayMode> modes;

@@ -20,6 +20,7 @@ class Frame : public Component {
   Frame() = default;
   bool instanceOf(const char* name) const override;
 
+  // From another thread the switch is carried over to the window thread and happens later.
   virtual void setFullScreen(bool on, bool force);
   virtual void quit() = 0;
   virtual void onDestroy() = 0;

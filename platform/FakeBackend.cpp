@@ -85,6 +85,13 @@ void FakeBackend::setNativeFullScreen(uint32_t id, bool on) {
   windows_[id].fullScreen = on;
 }
 
+void FakeBackend::minimizeNative(uint32_t id, bool minimize) {
+  InputEvent e;
+  e.kind = minimize ? InputEvent::Kind::Minimized : InputEvent::Kind::Restored;
+  e.native = id;
+  push(e);
+}
+
 void FakeBackend::present(uint32_t id, Presentation& p) {
   std::vector<uint32_t> picture;
   int w, h;

@@ -56,6 +56,7 @@ class FakeBackend : public WindowBackend {
   void setNativeIcon(uint32_t id, const uint32_t* argb, int width, int height) override;
   void setNativeTopmost(uint32_t id, bool on) override;
   void setNativeFullScreen(uint32_t id, bool on) override;
+  void minimizeNative(uint32_t id, bool minimize) override;
   void present(uint32_t id, Presentation& p) override;
   bool waitEvent(InputEvent& e, int timeoutMs) override;
   void wake() override;

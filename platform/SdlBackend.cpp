@@ -224,6 +224,16 @@ class SdlBackend : public WindowBackend {
     }
   }
 
+  void minimizeNative(uint32_t id, bool minimize) override {
+    checkThread();
+    if (Native* n = find(id)) {
+      if (minimize)
+        SDL_MinimizeWindow(n->window);
+      else
+        SDL_RestoreWindow(n->window);
+    }
+  }
+
   void present(uint32_t id, Presentation& p) override {
     checkThread();
     Native* n = find(id);

@@ -65,6 +65,8 @@ constexpr uint32_t WS_EX_TOPMOST = 0x00000008u;
 // Show commands, placement flags and special z-order positions.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
 constexpr uint32_t SWP_NOSIZE = 0x0001;
 constexpr uint32_t SWP_NOMOVE = 0x0002;
 constexpr uint32_t SWP_NOZORDER = 0x0004;
@@ -224,6 +226,7 @@ intptr_t setWindowUserData(WindowHandle w, intptr_t data);       // any thread
 intptr_t defWindowProc(WindowHandle w, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 bool showWindow(WindowHandle w, int command);                    // any thread
 bool isWindowVisible(WindowHandle w);                            // any thread
+bool isIconic(WindowHandle w);                                   // any thread: minimised
 bool setWindowPos(WindowHandle w, WindowHandle insertAfter, int x, int y, int cx, int cy,
                   uint32_t flags);                               // any thread
 bool getClientRect(WindowHandle w, IntRect& r);                  // any thread

@@ -49,6 +49,8 @@ class WindowBackend {
   virtual void setNativeIcon(uint32_t id, const uint32_t* argb, int width, int height) = 0;
   virtual void setNativeTopmost(uint32_t id, bool on) = 0;
   virtual void setNativeFullScreen(uint32_t id, bool on) = 0;
+  // Minimises or restores; the backend reports the change as a Minimized or Restored event.
+  virtual void minimizeNative(uint32_t id, bool minimize) = 0;
   // Uploads the presentation's dirty area (and overlay) and shows it; clears the dirty area.
   virtual void present(uint32_t id, Presentation& p) = 0;
 

@@ -890,6 +890,7 @@ void WindowSystem::translate(const InputEvent& e) {
         find(top)->minimized = true;
       }
       queueInput(top, WM_SIZE, SIZE_MINIMIZED, 0);
+      queueInput(top, WM_WINDOWPOSCHANGED, 0, 0);
       return;
     }
     case K::Restored: {
@@ -900,6 +901,7 @@ void WindowSystem::translate(const InputEvent& e) {
         w->minimized = false;
       }
       queueInput(top, WM_SIZE, SIZE_RESTORED, makeLParam(topRect.w, topRect.h));
+      queueInput(top, WM_WINDOWPOSCHANGED, 0, 0);
       return;
     }
     case K::Maximized:
@@ -1030,7 +1032,30 @@ intptr_t defWindowProc(WindowHandle w, uint32_t msg, uintptr_t wParam, intptr_t 
   return WindowSystem::get().defProc(w, msg, wParam, lParam);
 }
 
-bool showWindow(WindowHandle w, int command) { return WindowSystem::get().show(w, command != SW_HIDE); }
+bool showWindow(WindowHandle w, int command) {
+  WindowSystem& ws = WindowSystem::get();
+  if (command == SW_MINIMIZE || command == SW_RESTORE) {
+    if (!ws.onMainThread()) {
+      ws.post(WindowSystem::Queued{{}, [w, command] { showWindow(w, command); }, {}, 0, 0});
+      return true;
+    }
+    std::lock_guard<std::recursive_mutex> t(ws.treeMutex());
+    WindowSystem::Win* win = ws.find(w);
+    if (!win || win->parent) return false;
+    const bool was = win->visible;
+    ws.backend().minimizeNative(win->native, command == SW_MINIMIZE);
+    return was;
+  }
+  return ws.show(w, command != SW_HIDE);
+}
+
+bool isIconic(WindowHandle w) {
+  WindowSystem* ws = WindowSystem::current();
+  if (!ws) return false;
+  std::lock_guard<std::recursive_mutex> t(ws->treeMutex());
+  WindowSystem::Win* win = ws->find(w);
+  return win && win->minimized;
+}
 
 bool isWindowVisible(WindowHandle w) {
   WindowSystem* ws = WindowSystem::current();

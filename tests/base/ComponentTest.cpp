@@ -319,3 +319,28 @@ TEST(KeyCodeTest, ArrowsAndFirstFunctionKeysMoveUpByAThousand) {
 
 }  // namespace
 }  // namespace lang
+
+namespace lang {
+namespace {
+
+TEST_F(ComponentTest, FullScreenFromAnotherThreadHappensOnTheWindowThread) {
+  std::thread t([&] { frame->setFullScreen(true, false); });
+  t.join();
+  EXPECT_FALSE(frame->isFullScreen());
+  plat::pumpMessages();
+  EXPECT_TRUE(frame->isFullScreen());
+  frame->setFullScreen(false, true);
+}
+
+TEST_F(ComponentTest, MinimisingIsReportedAndSizesStay) {
+  plat::showWindow(frame->getHandle(), plat::SW_MINIMIZE);
+  plat::pumpMessages();
+  EXPECT_TRUE(plat::isIconic(frame->getHandle()));
+  EXPECT_EQ(frame->getSize().width, 640) << "a minimised window keeps its recorded size";
+  plat::showWindow(frame->getHandle(), plat::SW_RESTORE);
+  plat::pumpMessages();
+  EXPECT_FALSE(plat::isIconic(frame->getHandle()));
+}
+
+}  // namespace
+}  // namespace lang
