@@ -158,6 +158,29 @@ TEST(FancyContainerTest, PaintsChildrenRelativeToItselfAndClippedToIt) {
   }
 }
 
+TEST(FancyContainerTest, PaintsOnlyWithinTheScreensDirtyRegion) {
+  FancyContainer c(10, 10);
+  c.setLocation(5, 5);
+  Ref<Image> red = solid(10, 10, kRed);
+  Ref<Sprite> s = child(red.get(), 0, 0);
+  c.add(s.get());
+  tick(c);
+  Ref<Image> canvas = solid(20, 20, kBlack);
+  Ref<Graphics> screen = graphicsOn(canvas.get());
+  Region dirty;  // as a screen renders: its graphics clipped to the changed area
+  dirty.add(0, 0, 8, 8);
+  dirty.add(12, 12, 8, 8);
+  Ref<Graphics> g = screen->create();
+  g->setClip(&dirty);
+  c.paint(g.get());
+  g->dispose();
+  EXPECT_EQ(pixel(canvas.get(), 6, 6), kRed);
+  EXPECT_EQ(pixel(canvas.get(), 13, 13), kRed);
+  EXPECT_EQ(pixel(canvas.get(), 9, 9), kBlack) << "outside the dirty region";
+  EXPECT_EQ(pixel(canvas.get(), 4, 4), kBlack) << "outside the container";
+  EXPECT_EQ(pixel(canvas.get(), 15, 15), kBlack) << "outside the container";
+}
+
 TEST(FancyContainerTest, AFadingContainerDrawsItsChildrenWithTheFadingAlpha) {
   FancyContainer c(4, 4);
   Ref<Image> img = solid(4, 4, kWhite);

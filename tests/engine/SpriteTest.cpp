@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "base/IntArray.h"
 #include "base/ObjectArray.h"
@@ -60,6 +61,42 @@ TEST(SpriteTest, ChangesFromAnotherThreadAreNeverLost) {
   Rectangle last;
   if (s->animate(frame, &last)) Sprite::unionRect(&seen, last);
   EXPECT_PRED2(sameRect, seen, Rectangle(0, 0, 2000, 4)) << "every place the sprite passed was handed over";
+}
+
+// A screen's frame in small: update every sprite, then, when one changed, paint those that
+// meet the region through a surface clipped to it.
+void renderFrame(Image* canvas, const std::vector<Sprite*>& sprites, int frame) {
+  Region region;
+  bool changed = false;
+  for (Sprite* s : sprites) {
+    Rectangle r;
+    changed |= s->update(frame, &r, &region);
+  }
+  if (!changed) return;
+  Ref<Graphics> g = graphicsOn(canvas)->create();
+  g->setClip(&region);
+  for (Sprite* s : sprites) {
+    if (region.intersects(s->getBounds())) s->paint(g.get());
+  }
+  g->dispose();
+}
+
+TEST(SpriteTest, AFrameRedrawsExactlyTheOldAndTheNewPlace) {
+  Ref<Image> felt = solid(20, 10, kGreen);
+  Ref<Image> chip = solid(4, 4, kRed);
+  Ref<Sprite> table = spriteAt(0, 0, felt.get());
+  Ref<Sprite> piece = spriteAt(2, 2, chip.get());
+  Ref<Image> canvas = solid(20, 10, kBlack);
+  Ref<Graphics> g = graphicsOn(canvas.get());
+  table->paint(g.get());
+  piece->paint(g.get());
+  canvas->getPixels()[19] = kBlue;  // a mark outside every change: it must survive
+
+  piece->setLocation(10, 4);
+  renderFrame(canvas.get(), {table.get(), piece.get()}, 1);
+  EXPECT_EQ(pixel(canvas.get(), 3, 3), kGreen) << "the old place shows the table again";
+  EXPECT_EQ(pixel(canvas.get(), 11, 5), kRed);
+  EXPECT_EQ(pixel(canvas.get(), 19, 0), kBlue) << "nothing else was painted";
 }
 
 TEST(SpriteTest, UpdateAddsTheChangedAreaToTheRegion) {
