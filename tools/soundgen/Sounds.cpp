@@ -86,8 +86,11 @@ Buffer bell() {
   addTone(b, 0, noteHz(84), 0.8, kBell);   // C6
   addTone(b, 0, noteHz(91), 0.25, kBell);  // G6 above it, quieter: a chime, not a single bar
   b.resize(static_cast<size_t>(0.95 * kRate), 0.0);
-  normalize(b, 0.6);
+  // The dry sound ends faded before the room adds its tail, which fades out in turn.
   fadeEnds(b, 0.001, 0.25);
+  reverb(b, 0.18, 0.15);
+  fadeEnds(b, 0, 0.15);
+  normalize(b, 0.6);
   return b;
 }
 
@@ -98,8 +101,11 @@ Buffer king() {
   for (int i = 0; i < 4; ++i) addTone(b, i * 0.085, noteHz(notes[i]), i == 3 ? 0.9 : 0.6, kBell);
   addTone(b, 0.34, noteHz(98), 0.25, kBell);  // a sparkle on top
   b.resize(static_cast<size_t>(1.5 * kRate), 0.0);
-  normalize(b, 0.7);
+  // The dry sound ends faded before the room adds its tail, which fades out in turn.
   fadeEnds(b, 0.001, 0.35);
+  reverb(b, 0.2, 0.2);
+  fadeEnds(b, 0, 0.2);
+  normalize(b, 0.7);
   return b;
 }
 
@@ -116,8 +122,11 @@ Buffer over() {
     addTone(b, times[i], noteHz(notes[i] - 12), 0.35, p, 0.006);
   }
   b.resize(static_cast<size_t>(2.0 * kRate), 0.0);
-  normalize(b, 0.65);
+  // The dry sound ends faded before the room adds its tail, which fades out in turn.
   fadeEnds(b, 0.002, 0.4);
+  reverb(b, 0.2, 0.2);
+  fadeEnds(b, 0, 0.2);
+  normalize(b, 0.65);
   return b;
 }
 
@@ -166,8 +175,11 @@ Buffer winner() {
     b[i] *= 1.0 + 0.06 * std::sin(2 * M_PI * 5.5 * t) * std::min(1.0, t * 2);
   }
   b.resize(static_cast<size_t>(3.0 * kRate), 0.0);
-  normalize(b, 0.75);
+  // The dry sound ends faded before the room adds its tail, which fades out in turn.
   fadeEnds(b, 0.002, 0.6);
+  reverb(b, 0.22, 0.3);
+  fadeEnds(b, 0, 0.3);
+  normalize(b, 0.75);
   return b;
 }
 
@@ -179,8 +191,11 @@ Buffer highScore() {
   for (int i = 0; i < 7; ++i) addTone(b, at[i], noteHz(notes[i]), i == 6 ? 0.9 : 0.55, kBell);
   for (int n : {60, 67}) addTone(b, 0.78, noteHz(n), 0.35, kMallet, 0.004);
   b.resize(static_cast<size_t>(2.0 * kRate), 0.0);
-  normalize(b, 0.7);
+  // The dry sound ends faded before the room adds its tail, which fades out in turn.
   fadeEnds(b, 0.001, 0.4);
+  reverb(b, 0.2, 0.2);
+  fadeEnds(b, 0, 0.2);
+  normalize(b, 0.7);
   return b;
 }
 

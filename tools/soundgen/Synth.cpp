@@ -81,6 +81,37 @@ void addTone(Buffer& b, double at, double frequency, double amplitude, const std
       addPartial(b, at, frequency * p.ratio, amplitude * p.amplitude, p.tau, attack);
 }
 
+void reverb(Buffer& b, double wet, double tail) {
+  b.resize(b.size() + static_cast<size_t>(tail * kRate), 0.0);
+  const int combDelay[4] = {1116, 1188, 1277, 1356};  // samples at 22050 Hz: about 50-62 ms
+  const double feedback = 0.72;
+  Buffer out(b.size(), 0.0);
+  for (int d : combDelay) {
+    Buffer line(static_cast<size_t>(d), 0.0);
+    size_t at = 0;
+    double low = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+      const double y = line[at];
+      low = 0.7 * y + 0.3 * low;  // damping: high partials die faster in the room
+      line[at] = b[i] + feedback * low;
+      at = (at + 1) % line.size();
+      out[i] += y * 0.25;
+    }
+  }
+  for (int d : {225, 556}) {
+    Buffer line(static_cast<size_t>(d), 0.0);
+    size_t at = 0;
+    for (double& v : out) {
+      const double delayed = line[at];
+      const double x = v + 0.5 * delayed;
+      line[at] = x;
+      v = delayed - 0.5 * x;
+      at = (at + 1) % line.size();
+    }
+  }
+  for (size_t i = 0; i < b.size(); ++i) b[i] = b[i] * (1 - wet) + out[i] * wet;
+}
+
 void fadeEnds(Buffer& b, double fadeIn, double fadeOut) {
   const size_t in = std::min(b.size(), static_cast<size_t>(fadeIn * kRate));
   const size_t out = std::min(b.size(), static_cast<size_t>(fadeOut * kRate));

@@ -34,6 +34,10 @@ struct Partial {
 void addTone(Buffer& b, double at, double frequency, double amplitude, const std::vector<Partial>& partials,
              double attack = 0.002);
 
+// A small room: four parallel comb filters and two all-pass stages (Schroeder), mixed in
+// at `wet`; the buffer grows by `tail` seconds for the decay.
+void reverb(Buffer& b, double wet, double tail);
+
 // Short linear fades at both ends so the sound starts and stops at silence.
 void fadeEnds(Buffer& b, double fadeIn, double fadeOut);
 // Scales to a peak level (0..1).
