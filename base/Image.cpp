@@ -153,6 +153,27 @@ CDC* Image::selectInto(CDC* dc) {
   return dc;
 }
 
+bool Image::scaleRectColors(Image* image, int redPercent, int greenPercent, int bluePercent,
+                            const Rectangle& rect) {
+  if (image == nullptr || !image->isLoaded()) return true;
+  const int left = std::max(rect.x, 0);
+  const int top = std::max(rect.y, 0);
+  const int right = static_cast<int>(std::min<int64_t>(int64_t{rect.x} + rect.width, image->m_nWidth));
+  const int bottom = static_cast<int>(std::min<int64_t>(int64_t{rect.y} + rect.height, image->m_nHeight));
+  auto scale = [](uint32_t channel, int percent) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(int64_t{channel} * percent / 100, 0, 255));
+  };
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* row = image->m_pixels.data() + static_cast<size_t>(y) * image->m_nWidth;
+    for (int x = left; x < right; ++x) {
+      const uint32_t p = row[x];
+      row[x] = (p & 0xFF000000u) | scale((p >> 16) & 0xFF, redPercent) << 16 |
+               scale((p >> 8) & 0xFF, greenPercent) << 8 | scale(p & 0xFF, bluePercent);
+    }
+  }
+  return true;
+}
+
 void Image::clearRect(int x, int y, int width, int height) {
   if (!isLoaded()) return;
   const int left = std::max(x, 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Object.h"
+#include "base/Rectangle.h"
 #include "base/Ref.h"
 #include "base/String.h"
 
@@ -74,6 +75,11 @@ class Image : public Object {
 
   // Zeroes the rectangle, cut to the image on every side.
   void clearRect(int x, int y, int width, int height);
+
+  // Scales the red, green and blue of every pixel in rect by the percentages (each result
+  // cut to 0..255; alpha kept). The rectangle is cut to the image. Always true.
+  static bool scaleRectColors(Image* image, int redPercent, int greenPercent, int bluePercent,
+                              const Rectangle& rect);
 
   // Largest file or resource the loader reads into memory.
   static constexpr int kMaxEncodedBytes = 64 << 20;
