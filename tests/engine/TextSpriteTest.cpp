@@ -81,7 +81,8 @@ TEST(TextSprite, AlignmentPlacesTheBoxOnItsPoint) {
     int alignment;
     int left;
   };
-  const Case kCases[] = {{TextSprite::LEFT, 200}, {TextSprite::CENTER, 200 - w / 2}, {TextSprite::RIGHT, 200 - w}};
+  const Case kCases[] = {
+      {TextSprite::LEFT, 200}, {TextSprite::CENTER, 200 - w / 2}, {TextSprite::RIGHT, 200 - w}};
   for (const Case& c : kCases) {
     s->setAlignment(c.alignment);
     const Rectangle& b = s->getBounds();
@@ -146,11 +147,13 @@ TEST(TextSprite, RendersItsOwnAntiAliasedImage) {
   ASSERT_EQ(img->getWidth(), s->getWidth());
   ASSERT_EQ(img->getHeight(), s->getHeight());
   EXPECT_TRUE(img->hasTransparency());
-  int full = 0, partial = 0, inkLeft = img->getWidth(), inkRight = -1, inkTop = img->getHeight(), inkBottom = -1;
+  int full = 0, partial = 0, inkLeft = img->getWidth(), inkRight = -1, inkTop = img->getHeight(),
+      inkBottom = -1;
   for (int y = 0; y < img->getHeight(); ++y)
     for (int x = 0; x < img->getWidth(); ++x) {
       const uint32_t p = at(img, x, y);
-      EXPECT_EQ(p & 0x00FFFFFFu, ink.value & 0x00FFFFFFu) << x << "," << y;  // only the alpha carries the glyphs
+      EXPECT_EQ(p & 0x00FFFFFFu, ink.value & 0x00FFFFFFu)
+          << x << "," << y;  // only the alpha carries the glyphs
       const uint32_t a = p >> 24;
       if (a == 255) ++full;
       if (a > 0 && a < 255) ++partial;
@@ -285,7 +288,8 @@ TEST(ToolTipSprite, BlackBorderAroundAYellowBox) {
   EXPECT_TRUE(tip->instanceOf("ToolTipSprite"));
   EXPECT_TRUE(tip->instanceOf("TextSprite"));
   EXPECT_TRUE(tip->instanceOf("Sprite"));
-  EXPECT_FALSE(make<TextSprite>(font.get(), Color::black, Color::white, false, false)->instanceOf("ToolTipSprite"));
+  EXPECT_FALSE(
+      make<TextSprite>(font.get(), Color::black, Color::white, false, false)->instanceOf("ToolTipSprite"));
   tip->setLocation(20, 40);
   const int w = tip->getWidth();
   const int h = tip->getHeight();
