@@ -1,6 +1,8 @@
 #include "engine/AnimateSprite.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "base/Graphics.h"
 
@@ -8,10 +10,14 @@ namespace lang {
 namespace {
 
 // The remainder in 0..n-1, also for negative frames.
-int wrap(int frame, int n) {
-  const int r = frame % n;
+int64_t wrap(int64_t frame, int64_t n) {
+  const int64_t r = frame % n;
   return r < 0 ? r + n : r;
 }
+
+// The frame arithmetic runs in 64 bits: steps and delays may be anything a caller or the
+// layout data gives, and no sum of two of them may overflow.
+int negate(int v) { return v == INT_MIN ? INT_MAX : -v; }
 
 }  // namespace
 
@@ -41,7 +47,7 @@ int AnimateSprite::row() const { return m_nColumns > 0 ? std::max(m_nFrame, 0) /
 bool AnimateSprite::init(const ObjectArray& objects, const IntArray& ints) {
   if (ints.length < 4) return false;
   setImage(objects.length > 0 ? cast<Image>(objects[0]) : nullptr);
-  setLocation(ints[0], ints[1]);
+  setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
   invalidate();
   setGrid(ints[2], ints[3]);
   invalidate();
@@ -72,7 +78,7 @@ void AnimateSprite::paint(Graphics* g) {
 
 bool AnimateSprite::animate(int frame, Rectangle* dirty) {
   const int alphaNow = m_pEffects ? m_pEffects->getAlpha() : m_nTargetAlpha;
-  const int period = m_nDelay + m_nPause;
+  const int64_t period = static_cast<int64_t>(m_nDelay) + m_nPause;
   const bool due = m_nStep != 0 && (m_nDelay == 0 || period <= 0 || frame % period == 0);
   const bool idle = m_nX == m_nTargetX && m_nY == m_nTargetY && alphaNow == m_nTargetAlpha &&
                     m_nMoveSteps <= 0 && m_nFadeSteps <= 0;
@@ -80,12 +86,12 @@ bool AnimateSprite::animate(int frame, Rectangle* dirty) {
   if (due || !idle) {
     invalidate();
     if (due) {
-      int next = m_nFrame + m_nStep;
+      int64_t next = static_cast<int64_t>(m_nFrame) + m_nStep;
       if (next > m_nLastFrame || next < 0) {
         if (m_nLoopsLeft == 1) m_bLoop = false;
         if (m_bBounce) {
           next -= m_nStep;
-          m_nStep = -m_nStep;
+          m_nStep = negate(m_nStep);
         } else if (m_bLoop) {
           if (m_nLoopsLeft > 0) --m_nLoopsLeft;
           next = wrap(next, m_nLastFrame + 1);
@@ -94,15 +100,15 @@ bool AnimateSprite::animate(int frame, Rectangle* dirty) {
           m_nStep = 0;  // stops on the end it reached
         }
       }
-      setFrame(next);
+      setFrame(static_cast<int>(next));
     }
     if (m_nMoveSteps == 1) {
       m_nX = m_nTargetX;
       m_nY = m_nTargetY;
       m_nMoveSteps = 0;
     } else if (m_nMoveSteps > 1) {
-      m_nX += (m_nTargetX - m_nX) / m_nMoveSteps;
-      m_nY += (m_nTargetY - m_nY) / m_nMoveSteps;
+      m_nX += static_cast<int>((static_cast<int64_t>(m_nTargetX) - m_nX) / m_nMoveSteps);
+      m_nY += static_cast<int>((static_cast<int64_t>(m_nTargetY) - m_nY) / m_nMoveSteps);
       --m_nMoveSteps;
       stepping = true;
     }
@@ -110,7 +116,10 @@ bool AnimateSprite::animate(int frame, Rectangle* dirty) {
       if (m_pEffects) m_pEffects->setAlpha(m_nTargetAlpha);
       m_nFadeSteps = 0;
     } else if (m_nFadeSteps > 1) {
-      if (m_pEffects) m_pEffects->setAlpha(alphaNow + (m_nTargetAlpha - alphaNow) / m_nFadeSteps);
+      if (m_pEffects) {
+        m_pEffects->setAlpha(
+            static_cast<int>(alphaNow + (static_cast<int64_t>(m_nTargetAlpha) - alphaNow) / m_nFadeSteps));
+      }
       --m_nFadeSteps;
       stepping = true;
     }

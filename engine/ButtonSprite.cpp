@@ -24,7 +24,7 @@ bool ButtonSprite::instanceOf(const char* className) const {
 bool ButtonSprite::init(const ObjectArray& objects, const IntArray& ints) {
   if (ints.length < 7) return false;
   setImage(objects.length > 0 ? cast<Image>(objects[0]) : nullptr);
-  setLocation(ints[0], ints[1]);
+  setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
   invalidate();
   setGrid(ints[2], ints[3]);
   invalidate();

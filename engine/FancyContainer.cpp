@@ -23,9 +23,9 @@ bool FancyContainer::instanceOf(const char* className) const {
 
 bool FancyContainer::init(const ObjectArray&, const IntArray& ints) {
   if (ints.length < 4) return false;
-  m_nWidth = ints[2];
-  m_nHeight = ints[3];
-  setLocation(ints[0], ints[1]);
+  m_nWidth = std::clamp(ints[2], 0, kMaxCoordinate);
+  m_nHeight = std::clamp(ints[3], 0, kMaxCoordinate);
+  setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
   return true;
 }
 

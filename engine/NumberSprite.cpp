@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 
 #include "base/Graphics.h"
 #include "base/Toolkit.h"
@@ -49,7 +51,7 @@ int NumberSprite::thousandsGlyph() { return gThousandsGlyph.load(); }
 bool NumberSprite::init(const ObjectArray& objects, const IntArray& ints) {
   if (ints.length < 2) return false;
   setImage(objects.length > 0 ? cast<Image>(objects[0]) : nullptr);
-  setLocation(ints[0], ints[1]);
+  setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
   if (ints.length > 2) m_nAlignment = ints[2];
   if (ints.length > 3) setValue(ints[3]);
   return true;
@@ -64,7 +66,11 @@ void NumberSprite::setImage(Image* image) {
 
 void NumberSprite::setValue(int v) {
   invalidate();
-  if (m_bTime) v = v / 3600 * 10000 + v / 60 % 60 * 100 + v % 60;
+  if (m_bTime) {
+    // Beyond 59,652 hours the packed form leaves the int range: held at its end.
+    const int64_t packed = static_cast<int64_t>(v / 3600) * 10000 + v / 60 % 60 * 100 + v % 60;
+    v = static_cast<int>(std::clamp<int64_t>(packed, INT_MIN, INT_MAX));
+  }
   m_nValue = v;
   countDigits();
   invalidate();

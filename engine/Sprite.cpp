@@ -1,5 +1,7 @@
 #include "engine/Sprite.h"
 
+#include <algorithm>
+
 #include "base/Graphics.h"
 #include "base/Region.h"
 #include "base/SyncLock.h"
@@ -31,10 +33,12 @@ bool Sprite::instanceOf(const char* className) const {
          Object::instanceOf(className);
 }
 
+int Sprite::layoutCoordinate(int v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); }
+
 bool Sprite::init(const ObjectArray& objects, const IntArray& ints) {
   if (ints.length < 2) return false;
   setImage(objects.length > 0 ? cast<Image>(objects[0]) : nullptr);
-  setLocation(ints[0], ints[1]);
+  setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
   return true;
 }
 

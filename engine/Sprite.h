@@ -24,6 +24,10 @@ class Region;
 // rectangle's monitor); the screen's own lock orders the rest.
 class Sprite : public Object {
  public:
+  // Positions and sizes read from layout data are held within this distance of the screen,
+  // so that no sum of them overflows.
+  static constexpr int kMaxCoordinate = 1 << 20;
+
   Sprite() = default;
   ~Sprite() override;
   Sprite(const Sprite&) = delete;
@@ -86,6 +90,7 @@ class Sprite : public Object {
   static Rectangle transformBounds(const Rectangle& a, const Rectangle& b);
 
  protected:
+  static int layoutCoordinate(int v);
   // Draws the image at (x, y) through g, with the sprite's effects when g has an effects record.
   void drawWithEffects(Graphics* g, Image* image, int x, int y);
   // Keeps image (referenced) in place of the old one, without invalidating.

@@ -29,7 +29,7 @@ bool WaveSprite::instanceOf(const char* className) const {
 void WaveSprite::makeWave(Image* source, int amplitude) {
   m_nMargin = kMargin;
   // The amplitude is also the padding above and below, so it is never negative.
-  m_nAmplitude = std::min(std::abs(amplitude), kMaxAmplitude);
+  m_nAmplitude = std::abs(std::clamp(amplitude, -kMaxAmplitude, kMaxAmplitude));
   m_nPhase = 0;
   Ref<Image> padded = makePaddedImage(source, m_nMargin, m_nAmplitude, m_nMargin, m_nAmplitude);
   setImage(padded.get());
@@ -45,7 +45,7 @@ bool WaveSprite::init(const ObjectArray& objects, const IntArray& ints) {
     amplitude = source->getHeight() / 2;
   }
   makeWave(source, amplitude);
-  setLocation(ints[0], ints[1]);
+  setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
   return true;
 }
 

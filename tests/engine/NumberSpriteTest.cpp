@@ -121,6 +121,8 @@ TEST_F(NumberSpriteTest, TimesAreHoursMinutesAndSeconds) {
   t.setValue(3725);
   EXPECT_EQ(t.getValue(), 10205);
   EXPECT_EQ(t.getDisplayValue(), 205);
+  t.setValue(INT_MAX);
+  EXPECT_EQ(t.getValue(), INT_MAX) << "a clock beyond the packed range stops at its end";
 }
 
 TEST_F(NumberSpriteTest, PlainNumbersHaveNeitherSignNorSeparators) {

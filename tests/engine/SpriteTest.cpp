@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -335,6 +336,44 @@ TEST(ClassTest, EveryConfigurableSpriteHasAClassObject) {
   }
   EXPECT_EQ(Class::forName("SuperWave"), nullptr);
   EXPECT_EQ(Class::forName("sprite"), nullptr) << "names compare exactly";
+}
+
+TEST(ClassTest, DamagedLayoutDataNeverBreaksASprite) {
+  Ref<Image> img = solid(30, 20, kRed);
+  const std::vector<std::vector<int>> kInts = {
+      {},
+      {5},
+      {1, 2, 3, 4, 5, 6, 7, 8, 9},
+      {-5, -5, -1, -1, -1, -1, -1, -1},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, 1, INT_MAX},
+      {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, 1, INT_MIN},
+      {0, 0, 0, 0, 0, 0, 0, 0},
+      {0, 0, 100000, 100000, 99999999, 0, 0, 3},
+  };
+  for (const char* name :
+       {"Sprite", "AnimateSprite", "ButtonSprite", "WaveSprite", "NumberSprite", "FancyContainer"}) {
+    for (bool withImage : {true, false}) {
+      for (const std::vector<int>& values : kInts) {
+        Ref<Object> made = Class::forName(name)->newInstance();
+        auto* s = cast<Sprite>(made.get());
+        ASSERT_NE(s, nullptr) << name;
+        ObjectArray objects(withImage ? 1 : 0);
+        if (withImage) objects[0] = img.get();
+        IntArray ints(static_cast<int>(values.size()));
+        for (size_t i = 0; i < values.size(); ++i) ints[static_cast<int>(i)] = values[i];
+        s->init(objects, ints);
+        Ref<Image> canvas = solid(40, 40, kBlack);
+        Ref<Graphics> g = graphicsOn(canvas.get());
+        for (int frame = 0; frame < 3; ++frame) {
+          Region region;
+          Rectangle dirty;
+          s->update(frame, &dirty, &region);
+          s->paint(g.get());
+          s->hitTest(1, 1);
+        }
+      }
+    }
+  }
 }
 
 TEST(ClassTest, AClassObjectLeavesTheTableWithItsLife) {
