@@ -311,8 +311,8 @@ void GameCanvas::renderDirty() {
     mg->setColor(Color::black);
     mg->fillRect(box.x, box.y, box.width, box.height);
     mg->setColor(Color::white);
-    Ref<Font> font = make<Font>("Arial", Font::BOLD, 16);
-    mg->setFont(font.get());
+    if (!m_messageFont) m_messageFont = make<Font>("Arial", Font::BOLD, 16);  // once: a font lookup is slow
+    mg->setFont(m_messageFont.get());
     const Rectangle text(box.x + 16, box.y + 16, box.width - 32, box.height - 32);
     mg->drawStringInRect(m_status, text);
     mg->dispose();

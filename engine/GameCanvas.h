@@ -4,6 +4,7 @@
 #include "base/AudioClip.h"
 #include "base/Component.h"
 #include "base/Event.h"
+#include "base/Font.h"
 #include "base/Graphics.h"
 #include "base/Image.h"
 #include "base/ImageArray.h"
@@ -176,6 +177,7 @@ class GameCanvas : public Component {
   Ref<Image> m_loadingImage;
   String m_status{"Loading..."};
   std::atomic<bool> m_bLoaded{false};
+  Ref<Font> m_messageFont;  // the shown message's text
 };
 
 }  // namespace lang
