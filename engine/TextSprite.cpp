@@ -2,6 +2,7 @@
 
 #include "base/Graphics.h"
 #include "base/Image.h"
+#include "base/SyncLock.h"
 #include "base/Toolkit.h"
 #include "platform/FontFace.h"
 
@@ -26,6 +27,9 @@ bool TextSprite::instanceOf(const char* className) const {
 void TextSprite::setText(const char* text) { setText(String(text != nullptr ? text : "")); }
 
 void TextSprite::setText(const String& text) {
+  // A game thread may change the text while the render thread paints it: the sprite's own
+  // monitor keeps the image from being replaced under a paint.
+  SyncLock lock(this, true);
   invalidate();
   m_text = text;
   m_nWidth = (m_pMetrics ? m_pMetrics->stringWidth(m_text) : 0) + 4;
@@ -114,6 +118,7 @@ void TextSprite::render() {
 
 void TextSprite::drawText(Graphics* g, const String& text) {
   if (g == nullptr || !m_bShown) return;
+  SyncLock lock(this, true);
   const int left = leftEdge();
   const int descent = m_pMetrics ? m_pMetrics->getDescent() : 0;
   const int fontHeight = m_pMetrics ? m_pMetrics->getHeight() : 0;
@@ -147,9 +152,13 @@ void TextSprite::drawText(Graphics* g, const String& text) {
 
 void TextSprite::paint(Graphics* g) { drawText(g, m_text); }
 
-void TextSprite::unloadImage() { m_pImage.reset(); }
+void TextSprite::unloadImage() {
+  SyncLock lock(this, true);
+  m_pImage.reset();
+}
 
 void TextSprite::reloadImage() {
+  SyncLock lock(this, true);
   if (!m_pImage) render();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Graphics.h"
 #include "base/Image.h"
+#include "base/SyncLock.h"
 
 namespace lang {
 
@@ -24,7 +25,9 @@ Rectangle& ToolTipSprite::getBounds() {
 void ToolTipSprite::paint(Graphics* g) { drawToolTip(g); }
 
 void ToolTipSprite::drawToolTip(Graphics* g) {
-  if (g == nullptr || !m_bShown || m_text.length() == 0) return;
+  if (g == nullptr || !m_bShown) return;
+  SyncLock lock(this, true);
+  if (m_text.length() == 0) return;
   Ref<Graphics> copy = g->create();
   if (!copy) return;
   const int left = leftEdge();

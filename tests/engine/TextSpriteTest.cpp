@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 
 #include "base/Color.h"
 #include "base/Font.h"
@@ -280,6 +281,22 @@ TEST(TextSprite, HiddenOrEmptyDrawsNothingButTheCaret) {
   Ref<Image> other = canvasOf(60, 40, kWhite);
   hidden->paint(other->getGraphics().get());
   EXPECT_EQ(darkPixels(other.get(), {0, 0, 60, 40}), 0);
+}
+
+TEST(TextSprite, TextChangesWhileTheRenderThreadPaints) {
+  Ref<Font> font = arial();
+  Ref<TextSprite> s = make<TextSprite>(font.get(), Color::black, Color::yellow, false, true);
+  s->setLocation(4, 30);
+  s->setText("Time");
+  Ref<Image> back = canvasOf(200, 40, kWhite);
+  std::thread game([&s] {
+    for (int i = 0; i < 300; ++i) s->setText(i % 2 ? "Time 0:59" : "Time 10:00:00");
+  });
+  for (int i = 0; i < 300; ++i) s->paint(back->getGraphics().get());
+  game.join();
+  back = canvasOf(200, 40, kWhite);
+  s->paint(back->getGraphics().get());
+  EXPECT_GT(darkPixels(back.get(), s->getBounds()), 15);
 }
 
 TEST(ToolTipSprite, BlackBorderAroundAYellowBox) {
