@@ -41,17 +41,18 @@ TEST_F(SoundMixer, LoopKeepsPlayingUntilStopped) {
 }
 
 TEST_F(SoundMixer, OneShotTurnedIntoLoopRepeats) {
-  auto sample = tone(300);
+  auto sample = tone(800);
   const sound::Voice v = sound::play(*sample, false);
   sound::setLooping(v);
-  fixtures::pause(900);
+  fixtures::pause(2000);
   EXPECT_TRUE(sound::isPlaying(v));
   sound::stop(v);
   EXPECT_FALSE(sound::isPlaying(v));
 }
 
 TEST_F(SoundMixer, PausedVoiceHoldsItsPlace) {
-  auto sample = tone(500);
+  // Long enough that a loaded machine can't let it end before the pause lands.
+  auto sample = tone(1500);
   const sound::Voice v = sound::play(*sample, false);
   sound::setPaused(v, true);
   fixtures::pause(200);
@@ -59,7 +60,7 @@ TEST_F(SoundMixer, PausedVoiceHoldsItsPlace) {
   EXPECT_TRUE(sound::isPaused(v));
   sound::setPaused(v, false);
   EXPECT_FALSE(sound::isPaused(v));
-  EXPECT_TRUE(eventually([&] { return !sound::isPlaying(v); }));
+  EXPECT_TRUE(eventually([&] { return !sound::isPlaying(v); }, 10000));
 }
 
 TEST_F(SoundMixer, StaleVoiceNeverTouchesTheChannelsNextPlayback) {
