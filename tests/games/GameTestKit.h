@@ -20,6 +20,13 @@ namespace kit {
 // rank 1 (Ace) .. 13 (King), suit 0..3.
 constexpr int c(int rank, int suit) { return suit * 13 + rank - 1; }
 
+// The cards first..last, in order.
+inline std::vector<int> range(int first, int last) {
+  std::vector<int> v;
+  for (int i = first; i <= last; ++i) v.push_back(i);
+  return v;
+}
+
 // Exposes the piles of a game so that a test can lay out a position.
 template <class State>
 class Open : public State {

@@ -7,6 +7,7 @@
 namespace {
 
 using kit::c;
+using kit::range;
 using Accordion = kit::Open<AccordianState>;
 
 class AccordionTest : public ::testing::Test {
@@ -28,12 +29,6 @@ std::vector<int> deadRow() {
 void layRow(Accordion& s, const std::vector<std::vector<int>>& piles) {
   s.clearAll();
   for (size_t p = 0; p < piles.size(); ++p) s.lay(static_cast<int>(p), piles[p]);
-}
-
-std::vector<int> range(int first, int last) {
-  std::vector<int> v;
-  for (int i = first; i <= last; ++i) v.push_back(i);
-  return v;
 }
 
 TEST_F(AccordionTest, DealsTheDeckLeftToRight) {

@@ -8,6 +8,7 @@
 namespace {
 
 using kit::c;
+using kit::range;
 using Circle = kit::Open<CircleState>;
 enum { kStock = 0, kDiscard1 = 1, kDiscard2 = 2, kClock = 3 };
 
@@ -15,12 +16,6 @@ class CircleTest : public ::testing::Test {
  protected:
   lang::Ref<lang::User> settings = lang::User::createInMemory();
 };
-
-std::vector<int> range(int first, int last) {
-  std::vector<int> v;
-  for (int i = first; i <= last; ++i) v.push_back(i);
-  return v;
-}
 
 // Lays the piles given (pile, cards from the bottom); the stock face down.
 void layOut(Circle& s, const std::vector<std::pair<int, std::vector<int>>>& piles) {

@@ -9,6 +9,7 @@
 namespace {
 
 using kit::c;
+using kit::range;
 using Lucky = kit::Open<LuckyState>;
 enum { kFan = 4 };
 
@@ -16,12 +17,6 @@ class LuckyTest : public ::testing::Test {
  protected:
   lang::Ref<lang::User> settings = lang::User::createInMemory();
 };
-
-std::vector<int> range(int first, int last) {
-  std::vector<int> v;
-  for (int i = first; i <= last; ++i) v.push_back(i);
-  return v;
-}
 
 // Foundation s holding its suit from the Ace up to `height` cards.
 std::vector<int> foundation(int s, int height) { return range(13 * s, 13 * s + height - 1); }

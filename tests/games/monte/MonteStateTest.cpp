@@ -8,6 +8,7 @@
 namespace {
 
 using kit::c;
+using kit::range;
 using Monte = kit::Open<MonteState>;
 enum { kStock = MonteState::kStock };
 
@@ -15,12 +16,6 @@ class MonteTest : public ::testing::Test {
  protected:
   lang::Ref<lang::User> settings = lang::User::createInMemory();
 };
-
-std::vector<int> range(int first, int last) {
-  std::vector<int> v;
-  for (int i = first; i <= last; ++i) v.push_back(i);
-  return v;
-}
 
 // Cells 1..20 from `cells` (-1 leaves a cell empty); the stock front first.
 void layOut(Monte& s, const std::vector<int>& cells, const std::vector<int>& stockFront) {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "GameTestKit.h"
+#include "games/GameTestKit.h"
 #include "games/spider/SpiderState.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameTestKit.h"
+#include "games/GameTestKit.h"
 #include "games/propeller/PropellerState.h"
 
 namespace {
