@@ -19,7 +19,9 @@ void CDC::deselectFont() {
   m_bFontSelected = false;
 }
 
-bool CDC::instanceOf(const char* name) const { return classNameIs(name, className()) || Object::instanceOf(name); }
+bool CDC::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || Object::instanceOf(name);
+}
 
 CMainDC::CMainDC() {
   // The screen's context of no window: it measures, and whatever is drawn on it is dropped.
@@ -27,7 +29,9 @@ CMainDC::CMainDC() {
   if (!m_hDC) m_hDC = plat::DrawContext::createMemory().release();
 }
 
-bool CMainDC::instanceOf(const char* name) const { return classNameIs(name, className()) || CDC::instanceOf(name); }
+bool CMainDC::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || CDC::instanceOf(name);
+}
 
 CPaintDC::CPaintDC(plat::WindowHandle window) {
   m_hWnd = window;
@@ -41,7 +45,9 @@ CPaintDC::~CPaintDC() {
   m_hDC = nullptr;
 }
 
-bool CPaintDC::instanceOf(const char* name) const { return classNameIs(name, className()) || CDC::instanceOf(name); }
+bool CPaintDC::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || CDC::instanceOf(name);
+}
 
 CTempDC::CTempDC(plat::DrawContext* dc) { m_hDC = dc; }
 
@@ -50,6 +56,8 @@ CTempDC::~CTempDC() {
   m_hDC = nullptr;
 }
 
-bool CTempDC::instanceOf(const char* name) const { return classNameIs(name, className()) || CDC::instanceOf(name); }
+bool CTempDC::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || CDC::instanceOf(name);
+}
 
 }  // namespace lang

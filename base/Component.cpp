@@ -79,7 +79,8 @@ void Component::setCursor(Cursor* c) {
   if (plat::isMainThread()) {
     if (c) c->set();
   } else {
-    plat::postMessage(m_hWnd, plat::WM_SETCURSOR, m_hWnd, plat::makeLParam(plat::HTCLIENT, plat::WM_MOUSEMOVE));
+    plat::postMessage(m_hWnd, plat::WM_SETCURSOR, m_hWnd,
+                      plat::makeLParam(plat::HTCLIENT, plat::WM_MOUSEMOVE));
   }
 }
 
@@ -118,14 +119,29 @@ plat::WindowHandle Component::getFrameHandle() { return m_parent ? m_parent->get
 void Component::handleEvent(Event* e) {
   if (!e) return;
   switch (e->id) {
-    case Event::MOUSE_DOWN: mouseDown(e, e->x, e->y); break;
-    case Event::MOUSE_MOVE: mouseMove(e, e->x, e->y); break;
-    case Event::MOUSE_UP: mouseUp(e, e->x, e->y); break;
-    case Event::MOUSE_DRAG: mouseDrag(e, e->x, e->y); break;
-    case Event::KEY_PRESS: keyDown(e, e->key); break;
-    case Event::KEY_RELEASE: keyUp(e, e->key); break;
-    case Event::ACTION: action(e); break;
-    default: break;
+    case Event::MOUSE_DOWN:
+      mouseDown(e, e->x, e->y);
+      break;
+    case Event::MOUSE_MOVE:
+      mouseMove(e, e->x, e->y);
+      break;
+    case Event::MOUSE_UP:
+      mouseUp(e, e->x, e->y);
+      break;
+    case Event::MOUSE_DRAG:
+      mouseDrag(e, e->x, e->y);
+      break;
+    case Event::KEY_PRESS:
+      keyDown(e, e->key);
+      break;
+    case Event::KEY_RELEASE:
+      keyUp(e, e->key);
+      break;
+    case Event::ACTION:
+      action(e);
+      break;
+    default:
+      break;
   }
 }
 
@@ -170,7 +186,8 @@ intptr_t Component::onButtonDown(bool right, intptr_t lParam) {
     Component* c = this;
     while (c && !c->instanceOf(Frame::className())) c = c->getParent();
     auto* frame = static_cast<Frame*>(c);
-    if (frame && frame->isResizable() && x > frame->getSize().width - 20 && y > frame->getSize().height - 20) {
+    if (frame && frame->isResizable() && x > frame->getSize().width - 20 &&
+        y > frame->getSize().height - 20) {
       frame->beginResizeDrag(x, y);
       return 0;
     }

@@ -18,7 +18,8 @@ plat::CursorHandle Cursor::getHandle() {
   m_hCursor = 0;
   if (m_resource) {
     if (const plat::CursorArt* art = plat::embeddedCursor(m_resource))
-      m_hCursor = plat::createCursor(art->image.argb, art->image.width, art->image.height, art->hotX, art->hotY);
+      m_hCursor =
+          plat::createCursor(art->image.argb, art->image.width, art->image.height, art->hotX, art->hotY);
     if (!m_hCursor) m_hCursor = plat::loadCursor(plat::SystemCursor::Hand);
   } else {
     m_hCursor = plat::loadCursor(m_system);
@@ -30,6 +31,8 @@ void Cursor::set() {
   if (plat::CursorHandle h = getHandle()) plat::setCursor(h);
 }
 
-bool Cursor::instanceOf(const char* name) const { return classNameIs(name, className()) || Object::instanceOf(name); }
+bool Cursor::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || Object::instanceOf(name);
+}
 
 }  // namespace lang

@@ -2,6 +2,8 @@
 
 namespace lang {
 
-bool Event::instanceOf(const char* name) const { return classNameIs(name, className()) || Object::instanceOf(name); }
+bool Event::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || Object::instanceOf(name);
+}
 
 }  // namespace lang

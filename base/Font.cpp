@@ -26,6 +26,8 @@ Ref<FontMetrics> Font::getFontMetrics() {
   return m_metrics;
 }
 
-bool Font::instanceOf(const char* name) const { return classNameIs(name, className()) || Object::instanceOf(name); }
+bool Font::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || Object::instanceOf(name);
+}
 
 }  // namespace lang

@@ -7,7 +7,9 @@
 
 namespace lang {
 
-bool Frame::instanceOf(const char* name) const { return classNameIs(name, className()) || Component::instanceOf(name); }
+bool Frame::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || Component::instanceOf(name);
+}
 
 bool Frame::create(Component* parent, const Rectangle& client) {
   using namespace plat;
@@ -71,8 +73,9 @@ void Frame::setFullScreen(bool on, bool force) {
     std::vector<DisplayMode> modes;
     DisplayMode mode;
     for (int i = 0; enumDisplaySettings(i, mode); ++i) modes.push_back(mode);
-    const int best = chooseDisplayMode(
-        modes, [](const DisplayMode& m) { return changeDisplaySettings(&m, CDS_TEST) == DISP_CHANGE_SUCCESSFUL; });
+    const int best = chooseDisplayMode(modes, [](const DisplayMode& m) {
+      return changeDisplaySettings(&m, CDS_TEST) == DISP_CHANGE_SUCCESSFUL;
+    });
     if (best >= 0) {
       const DisplayMode& m = modes[static_cast<size_t>(best)];
       DisplayMode want{m.width, m.height, m.bitsPerPixel, 0, 0};
@@ -91,8 +94,8 @@ void Frame::setFullScreen(bool on, bool force) {
     setWindowPos(m_hWnd, HWND_TOPMOST, r.x, r.y, r.w, r.h, 0);
   } else {
     const IntRect work = getWorkArea();
-    IntRect r{work.x + work.w / 2 - m_size.width / 2, work.y + work.h / 2 - m_size.height / 2, kFullScreenWidth,
-              kFullScreenHeight};
+    IntRect r{work.x + work.w / 2 - m_size.width / 2, work.y + work.h / 2 - m_size.height / 2,
+              kFullScreenWidth, kFullScreenHeight};
     adjustWindowRect(r, kPlacementStyle, false, 0);
     setWindowPos(m_hWnd, HWND_NOTOPMOST, r.x, r.y, r.w, r.h, 0);
   }

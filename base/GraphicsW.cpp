@@ -7,7 +7,6 @@
 #include "base/Image.h"
 #include "base/Region.h"
 #include "base/SyncLock.h"
-#include "platform/Bitmap.h"
 
 namespace lang {
 
@@ -47,15 +46,13 @@ bool GraphicsW::drawImage(Image* img, int x, int y) {
   prepare();
   if (!img || !img->isLoaded()) return false;
   plat::DrawContext* t = target();
-  CDC* source = getImageDC();
-  if (!t || !source) return true;
-  // The image's pixels are selected into the image context for the copy, then let go again.
-  std::unique_ptr<plat::Bitmap> pixels =
-      plat::Bitmap::wrap(img->getPixels(), img->getWidth(), img->getHeight(), img->getWidth());
-  if (!pixels) return true;
-  source->getSafeHDC()->selectBitmap(pixels.get());
-  t->bitBlt(x + m_translateX, y + m_translateY, img->getWidth(), img->getHeight(), source->getSafeHDC(), 0, 0);
-  source->getSafeHDC()->selectBitmap(m_imageDCBitmap);
+  CDC* imageDC = getImageDC();
+  if (!t || !imageDC) return true;
+  // The image's own context when it has one, else ours with the image's bitmap selected.
+  CDC* source = img->selectInto(imageDC);
+  if (plat::DrawContext* s = CDC::getSafeHDC(source))
+    t->bitBlt(x + m_translateX, y + m_translateY, img->getWidth(), img->getHeight(), s, 0, 0);
+  imageDC->getSafeHDC()->selectBitmap(m_imageDCBitmap);
   return true;
 }
 

@@ -18,7 +18,7 @@ class GraphicsW : public Graphics {
   static constexpr int kCurveSteps = 50;  // straight pieces of a curve
 
   GraphicsW();
-  explicit GraphicsW(CDC* dc);                      // dc must not be null; referenced
+  explicit GraphicsW(CDC* dc);                    // dc must not be null; referenced
   explicit GraphicsW(plat::WindowHandle window);  // on the window's own context
   ~GraphicsW() override;
   GraphicsW(const GraphicsW&) = delete;

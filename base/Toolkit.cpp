@@ -17,7 +17,9 @@ int writeSeparator(char c, char* buffer, int size) {
 
 bool Toolkit::isFontSmoothing() { return plat::isFontSmoothingOn(); }
 
-int Toolkit::getDecimalSeparator(char* buffer, int size) { return writeSeparator(plat::decimalSeparator(), buffer, size); }
+int Toolkit::getDecimalSeparator(char* buffer, int size) {
+  return writeSeparator(plat::decimalSeparator(), buffer, size);
+}
 
 int Toolkit::getThousandSeparator(char* buffer, int size) {
   return writeSeparator(plat::thousandSeparator(), buffer, size);

@@ -6,8 +6,8 @@ namespace lang {
 
 WindowClass gWindowClass(0, &Component::windowProc, 0, 0, nullptr, 0, nullptr, nullptr, "KVWND");
 
-WindowClass::WindowClass(uint32_t style, plat::WindowProc windowProc, int, int, const void*, plat::CursorHandle,
-                         const void*, const char*, const char* className) {
+WindowClass::WindowClass(uint32_t style, plat::WindowProc windowProc, int, int, const void*,
+                         plat::CursorHandle, const void*, const char*, const char* className) {
   m_info.style = style;
   m_info.proc = windowProc;
   m_info.name = className ? className : "";

@@ -9,7 +9,8 @@ IntRect ClipArea::bounds() const {
 
 std::vector<IntRect> ClipArea::rects() const {
   std::vector<IntRect> out;
-  for (const RegionBox& b : region_.boxes()) out.push_back({b.left, b.top, b.right - b.left, b.bottom - b.top});
+  for (const RegionBox& b : region_.boxes())
+    out.push_back({b.left, b.top, b.right - b.left, b.bottom - b.top});
   return out;
 }
 

@@ -489,7 +489,8 @@ bool DrawContext::polygon(const IntPoint* pts, int n) {
     }
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-      const int x0 = static_cast<int>(std::ceil(xs[k] - 0.5)), x1 = static_cast<int>(std::ceil(xs[k + 1] - 0.5));
+      const int x0 = static_cast<int>(std::ceil(xs[k] - 0.5)),
+                x1 = static_cast<int>(std::ceil(xs[k + 1] - 0.5));
       const IntRect span{x0 + ox, y + oy, x1 - x0, 1};
       for (const IntRect& c : p.rects) {
         const IntRect a = span.intersected(c);

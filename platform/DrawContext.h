@@ -146,8 +146,8 @@ class DrawContext {
   struct State {
     Bitmap* bitmap = nullptr;
     FontFace* font = nullptr;
-    uint32_t textColor = 0;           // black
-    uint32_t bkColor = 0x00FFFFFF;    // white
+    uint32_t textColor = 0;         // black
+    uint32_t bkColor = 0x00FFFFFF;  // white
     int bkMode = OPAQUE;
     uint32_t textAlign = TA_LEFT | TA_TOP;
     uint32_t penColor = 0;

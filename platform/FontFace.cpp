@@ -5,9 +5,10 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <strings.h>
+
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 namespace plat {
 namespace {
@@ -31,10 +32,14 @@ const char* aliasFor(const std::string& face) {
     const char* to;
   };
   static const Alias kAliases[] = {
-      {"Arial", "Liberation Sans"},       {"Helvetica", "Liberation Sans"},
-      {"MS Sans Serif", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
-      {"Courier New", "Liberation Mono"},  {"Verdana", "DejaVu Sans"},
-      {"Tahoma", "DejaVu Sans"},          {"System", "Liberation Sans"},
+      {"Arial", "Liberation Sans"},
+      {"Helvetica", "Liberation Sans"},
+      {"MS Sans Serif", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+      {"Verdana", "DejaVu Sans"},
+      {"Tahoma", "DejaVu Sans"},
+      {"System", "Liberation Sans"},
   };
   for (const Alias& a : kAliases)
     if (strcasecmp(a.from, face.c_str()) == 0) return a.to;
@@ -179,7 +184,8 @@ const Glyph* FontFace::glyphLocked(unsigned char c) const {
             std::memcpy(&g->coverage[static_cast<size_t>(y) * g->width], src, static_cast<size_t>(g->width));
           } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
             for (int x = 0; x < g->width; ++x)
-              g->coverage[static_cast<size_t>(y) * g->width + x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+              g->coverage[static_cast<size_t>(y) * g->width + x] =
+                  (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
           }
         }
       }

@@ -56,10 +56,12 @@ MessageBoxLayout layoutMessageBox(const IntRect& client, const std::string& text
     auto dc = DrawContext::createMemory();
     dc->selectFont(font);
     IntRect r{0, 0, maxText, 0};
-    textHeight = dc->drawText(text.c_str(), static_cast<int>(text.size()), r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    textHeight = dc->drawText(text.c_str(), static_cast<int>(text.size()), r,
+                              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     textWidth = r.w;
   }
-  const int captionWidth = bold ? bold->textWidth(caption.data(), static_cast<int>(caption.size())) + 2 * 8 : 0;
+  const int captionWidth =
+      bold ? bold->textWidth(caption.data(), static_cast<int>(caption.size())) + 2 * 8 : 0;
   int w = std::max({textWidth + 2 * kMargin, buttonsWidth + 2 * kMargin, captionWidth, 220});
   w = std::min(w, std::max(client.w - 8, 120));
   const int h = kTitleHeight + kMargin + std::max(textHeight, 16) + kMargin + kButtonHeight + kMargin;
@@ -75,8 +77,8 @@ MessageBoxLayout layoutMessageBox(const IntRect& client, const std::string& text
   return l;
 }
 
-void drawMessageBox(Bitmap& target, const MessageBoxLayout& l, const std::string& text, const std::string& caption,
-                    int pressed) {
+void drawMessageBox(Bitmap& target, const MessageBoxLayout& l, const std::string& text,
+                    const std::string& caption, int pressed) {
   auto dc = DrawContext::createMemory();
   dc->selectBitmap(&target);
   const int w = l.box.w, h = l.box.h;

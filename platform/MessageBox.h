@@ -11,8 +11,8 @@ class Bitmap;
 // Where the program's own message box puts its parts inside a frame's client area; automated
 // tests click the buttons at these places.
 struct MessageBoxLayout {
-  IntRect box;      // in the frame's client area
-  IntRect title;    // the rest in the box's own coordinates
+  IntRect box;    // in the frame's client area
+  IntRect title;  // the rest in the box's own coordinates
   IntRect text;
   std::vector<IntRect> buttons;
   std::vector<std::string> labels;

@@ -20,47 +20,85 @@ int virtualKeyForScancode(int sc) {
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return VK_F1 + (sc - SDL_SCANCODE_F1);
   if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
   switch (sc) {
-    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
-    case SDL_SCANCODE_RETURN: return VK_RETURN;
-    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
-    case SDL_SCANCODE_TAB: return VK_TAB;
-    case SDL_SCANCODE_SPACE: return VK_SPACE;
-    case SDL_SCANCODE_LEFT: return VK_LEFT;
-    case SDL_SCANCODE_UP: return VK_UP;
-    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
-    case SDL_SCANCODE_DOWN: return VK_DOWN;
-    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
-    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
-    case SDL_SCANCODE_HOME: return VK_HOME;
-    case SDL_SCANCODE_END: return VK_END;
-    case SDL_SCANCODE_INSERT: return VK_INSERT;
-    case SDL_SCANCODE_DELETE: return VK_DELETE;
-    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+    case SDL_SCANCODE_KP_0:
+      return VK_NUMPAD0;
+    case SDL_SCANCODE_RETURN:
+      return VK_RETURN;
+    case SDL_SCANCODE_KP_ENTER:
+      return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE:
+      return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE:
+      return VK_BACK;
+    case SDL_SCANCODE_TAB:
+      return VK_TAB;
+    case SDL_SCANCODE_SPACE:
+      return VK_SPACE;
+    case SDL_SCANCODE_LEFT:
+      return VK_LEFT;
+    case SDL_SCANCODE_UP:
+      return VK_UP;
+    case SDL_SCANCODE_RIGHT:
+      return VK_RIGHT;
+    case SDL_SCANCODE_DOWN:
+      return VK_DOWN;
+    case SDL_SCANCODE_PAGEUP:
+      return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN:
+      return VK_NEXT;
+    case SDL_SCANCODE_HOME:
+      return VK_HOME;
+    case SDL_SCANCODE_END:
+      return VK_END;
+    case SDL_SCANCODE_INSERT:
+      return VK_INSERT;
+    case SDL_SCANCODE_DELETE:
+      return VK_DELETE;
+    case SDL_SCANCODE_PAUSE:
+      return VK_PAUSE;
     case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_RSHIFT:
+      return VK_SHIFT;
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_RCTRL:
+      return VK_CONTROL;
     case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return VK_MENU;
-    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
-    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
-    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
-    case SDL_SCANCODE_SEMICOLON: return 0xBA;
-    case SDL_SCANCODE_EQUALS: return 0xBB;
-    case SDL_SCANCODE_COMMA: return 0xBC;
-    case SDL_SCANCODE_MINUS: return 0xBD;
-    case SDL_SCANCODE_PERIOD: return 0xBE;
-    case SDL_SCANCODE_SLASH: return 0xBF;
-    case SDL_SCANCODE_GRAVE: return 0xC0;
-    case SDL_SCANCODE_LEFTBRACKET: return 0xDB;
-    case SDL_SCANCODE_BACKSLASH: return 0xDC;
-    case SDL_SCANCODE_RIGHTBRACKET: return 0xDD;
-    case SDL_SCANCODE_APOSTROPHE: return 0xDE;
-    default: return 0;
+    case SDL_SCANCODE_RALT:
+      return VK_MENU;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_PLUS:
+      return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS:
+      return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PERIOD:
+      return VK_DECIMAL;
+    case SDL_SCANCODE_KP_DIVIDE:
+      return VK_DIVIDE;
+    case SDL_SCANCODE_SEMICOLON:
+      return 0xBA;
+    case SDL_SCANCODE_EQUALS:
+      return 0xBB;
+    case SDL_SCANCODE_COMMA:
+      return 0xBC;
+    case SDL_SCANCODE_MINUS:
+      return 0xBD;
+    case SDL_SCANCODE_PERIOD:
+      return 0xBE;
+    case SDL_SCANCODE_SLASH:
+      return 0xBF;
+    case SDL_SCANCODE_GRAVE:
+      return 0xC0;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return 0xDB;
+    case SDL_SCANCODE_BACKSLASH:
+      return 0xDC;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return 0xDD;
+    case SDL_SCANCODE_APOSTROPHE:
+      return 0xDE;
+    default:
+      return 0;
   }
 }
 
@@ -127,8 +165,8 @@ class SdlBackend : public WindowBackend {
   uint32_t createNative(const IntRect& client, const std::string& title) override {
     checkThread();
     Native n;
-    n.window = SDL_CreateWindow(title.c_str(), client.x, client.y, std::max(client.w, 1), std::max(client.h, 1),
-                                SDL_WINDOW_HIDDEN);
+    n.window = SDL_CreateWindow(title.c_str(), client.x, client.y, std::max(client.w, 1),
+                                std::max(client.h, 1), SDL_WINDOW_HIDDEN);
     if (!n.window) {
       std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
       return 0;
@@ -191,8 +229,8 @@ class SdlBackend : public WindowBackend {
     checkThread();
     Native* n = find(id);
     if (!n) return;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     SDL_SetWindowIcon(n->window, s);
     SDL_FreeSurface(s);
@@ -328,8 +366,8 @@ class SdlBackend : public WindowBackend {
 
   CursorHandle makeCursor(const uint32_t* argb, int width, int height, int hotX, int hotY) override {
     checkThread();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return 0;
     SDL_Cursor* c = SDL_CreateColorCursor(s, hotX, hotY);
     SDL_FreeSurface(s);
@@ -358,7 +396,8 @@ class SdlBackend : public WindowBackend {
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
       if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-      d.modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate, 0});
+      d.modes.push_back(
+          {mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate, 0});
     }
     return d;
   }
@@ -376,7 +415,8 @@ class SdlBackend : public WindowBackend {
                    {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"}};
         break;
       default:
-        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
+        buttons = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
         break;
     }
     SDL_MessageBoxData data{};
@@ -420,7 +460,8 @@ class SdlBackend : public WindowBackend {
     if (n.texture) SDL_DestroyTexture(n.texture);
     n.texture = nullptr;
     if (!n.renderer) return;
-    n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, n.width, n.height);
+    n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, n.width,
+                                  n.height);
     if (n.texture) SDL_SetTextureBlendMode(n.texture, SDL_BLENDMODE_NONE);
     // The picture keeps its shape at any window size: letterboxed when scaled.
     SDL_RenderSetLogicalSize(n.renderer, n.width, n.height);
@@ -472,8 +513,8 @@ class SdlBackend : public WindowBackend {
         e.scan = static_cast<uint32_t>(ev.key.keysym.scancode);
         // The text of a character key arrives as its own event right behind the key-down: take
         // it here, so that the key gives one key press with its character and no second one.
-        const bool ctrlOrAlt = (ev.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0 &&
-                               (ev.key.keysym.mod & KMOD_MODE) == 0;
+        const bool ctrlOrAlt =
+            (ev.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0 && (ev.key.keysym.mod & KMOD_MODE) == 0;
         if (!givesNoText(ev.key.keysym.sym) && !ctrlOrAlt) {
           SDL_Event text;
           SDL_PumpEvents();
@@ -499,13 +540,27 @@ class SdlBackend : public WindowBackend {
       case SDL_WINDOWEVENT:
         e.native = ev.window.windowID;
         switch (ev.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: e.kind = K::FocusGained; return true;
-          case SDL_WINDOWEVENT_FOCUS_LOST: e.kind = K::FocusLost; return true;
-          case SDL_WINDOWEVENT_CLOSE: e.kind = K::Close; return true;
-          case SDL_WINDOWEVENT_MINIMIZED: e.kind = K::Minimized; return true;
-          case SDL_WINDOWEVENT_RESTORED: e.kind = K::Restored; return true;
-          case SDL_WINDOWEVENT_EXPOSED: e.kind = K::Exposed; return true;
-          case SDL_WINDOWEVENT_LEAVE: e.kind = K::Leave; return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            e.kind = K::FocusGained;
+            return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            e.kind = K::FocusLost;
+            return true;
+          case SDL_WINDOWEVENT_CLOSE:
+            e.kind = K::Close;
+            return true;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            e.kind = K::Minimized;
+            return true;
+          case SDL_WINDOWEVENT_RESTORED:
+            e.kind = K::Restored;
+            return true;
+          case SDL_WINDOWEVENT_EXPOSED:
+            e.kind = K::Exposed;
+            return true;
+          case SDL_WINDOWEVENT_LEAVE:
+            e.kind = K::Leave;
+            return true;
           case SDL_WINDOWEVENT_MAXIMIZED: {
             e.kind = K::Maximized;
             if (Native* n = find(e.native)) SDL_RestoreWindow(n->window);

@@ -219,23 +219,23 @@ bool unregisterClass(const std::string& name);
 WindowHandle createWindow(uint32_t exStyle, const char* className, const char* title, uint32_t style, int x,
                           int y, int width, int height, WindowHandle parent, void* createParams);
 bool destroyWindow(WindowHandle w);
-bool isWindow(WindowHandle w);                                   // any thread
-WindowHandle getParent(WindowHandle w);                          // any thread
-intptr_t getWindowUserData(WindowHandle w);                      // any thread
-intptr_t setWindowUserData(WindowHandle w, intptr_t data);       // any thread
+bool isWindow(WindowHandle w);                              // any thread
+WindowHandle getParent(WindowHandle w);                     // any thread
+intptr_t getWindowUserData(WindowHandle w);                 // any thread
+intptr_t setWindowUserData(WindowHandle w, intptr_t data);  // any thread
 intptr_t defWindowProc(WindowHandle w, uint32_t msg, uintptr_t wParam, intptr_t lParam);
-bool showWindow(WindowHandle w, int command);                    // any thread
-bool isWindowVisible(WindowHandle w);                            // any thread
-bool isIconic(WindowHandle w);                                   // any thread: minimised
+bool showWindow(WindowHandle w, int command);  // any thread
+bool isWindowVisible(WindowHandle w);          // any thread
+bool isIconic(WindowHandle w);                 // any thread: minimised
 bool setWindowPos(WindowHandle w, WindowHandle insertAfter, int x, int y, int cx, int cy,
-                  uint32_t flags);                               // any thread
-bool getClientRect(WindowHandle w, IntRect& r);                  // any thread
-bool getWindowRect(WindowHandle w, IntRect& r);                  // any thread, screen coordinates
-IntPoint screenToClient(WindowHandle w, IntPoint p);             // any thread
-IntPoint clientToScreen(WindowHandle w, IntPoint p);             // any thread
+                  uint32_t flags);                    // any thread
+bool getClientRect(WindowHandle w, IntRect& r);       // any thread
+bool getWindowRect(WindowHandle w, IntRect& r);       // any thread, screen coordinates
+IntPoint screenToClient(WindowHandle w, IntPoint p);  // any thread
+IntPoint clientToScreen(WindowHandle w, IntPoint p);  // any thread
 bool adjustWindowRect(IntRect& r, uint32_t style, bool menu, uint32_t exStyle);
-bool setWindowText(WindowHandle w, const char* text);            // any thread
-std::string getWindowText(WindowHandle w);                       // any thread
+bool setWindowText(WindowHandle w, const char* text);  // any thread
+std::string getWindowText(WindowHandle w);             // any thread
 // A 32-bit ARGB icon of one size (ICON_BIG or ICON_SMALL).
 bool setWindowIcon(WindowHandle w, uintptr_t kind, const uint32_t* argb, int width, int height);
 
@@ -274,11 +274,11 @@ void serviceWhileWaiting();
 // Input.
 WindowHandle setCapture(WindowHandle w);
 bool releaseCapture();
-WindowHandle getCapture();                                       // any thread
+WindowHandle getCapture();              // any thread
 WindowHandle setFocus(WindowHandle w);  // previous focus; 0 (and nothing done) off the main thread
-WindowHandle getFocus();                                         // any thread
-int16_t getKeyState(int virtualKey);  // negative while the key is down, as of the current message
-IntPoint getCursorPos();                                         // screen coordinates
+WindowHandle getFocus();                // any thread
+int16_t getKeyState(int virtualKey);    // negative while the key is down, as of the current message
+IntPoint getCursorPos();                // screen coordinates
 // The character the keyboard layout gives for the key message being handled; 0 when none.
 int toAscii(uint32_t virtualKey, uint32_t scanCode);
 uint32_t getDoubleClickTime();
@@ -289,7 +289,7 @@ using CursorHandle = uintptr_t;
 CursorHandle loadCursor(SystemCursor which);
 // An ARGB cursor image with its hot spot; 0 when it cannot be made.
 CursorHandle createCursor(const uint32_t* argb, int width, int height, int hotX, int hotY);
-CursorHandle setCursor(CursorHandle c);                          // main thread
+CursorHandle setCursor(CursorHandle c);  // main thread
 CursorHandle getCurrentCursor();
 
 // Display.

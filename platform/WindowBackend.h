@@ -14,17 +14,33 @@ struct Presentation;
 // One input or window-system event of a backend, in the client coordinates of a native window.
 struct InputEvent {
   enum class Kind {
-    None, Wake, MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Text,
-    FocusGained, FocusLost, Close, Moved, Minimized, Restored, Maximized, Exposed, Leave, Quit
+    None,
+    Wake,
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    KeyDown,
+    KeyUp,
+    Text,
+    FocusGained,
+    FocusLost,
+    Close,
+    Moved,
+    Minimized,
+    Restored,
+    Maximized,
+    Exposed,
+    Leave,
+    Quit
   };
   Kind kind = Kind::None;
   uint32_t native = 0;
   int x = 0, y = 0;
-  int button = 0;         // 1 left, 2 middle, 3 right
-  uint32_t buttons = 0;   // buttons held (MK_LBUTTON, MK_RBUTTON) with a move
-  int vk = 0;             // virtual-key code of key events
+  int button = 0;        // 1 left, 2 middle, 3 right
+  uint32_t buttons = 0;  // buttons held (MK_LBUTTON, MK_RBUTTON) with a move
+  int vk = 0;            // virtual-key code of key events
   uint32_t scan = 0;
-  std::string text;       // the characters a key press gives, single-byte text
+  std::string text;  // the characters a key press gives, single-byte text
   bool shift = false, ctrl = false;
 };
 

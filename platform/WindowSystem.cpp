@@ -466,7 +466,8 @@ intptr_t WindowSystem::defProc(WindowHandle h, uint32_t msg, uintptr_t wParam, i
     case WM_SETCURSOR: {
       WindowHandle parent = getParent(h);
       if (parent && send(parent, msg, wParam, lParam)) return 1;
-      if (static_cast<intptr_t>(loWord(lParam)) == HTCLIENT) setCursor(backend_->systemCursor(SystemCursor::Arrow));
+      if (static_cast<intptr_t>(loWord(lParam)) == HTCLIENT)
+        setCursor(backend_->systemCursor(SystemCursor::Arrow));
       return 0;
     }
     case WM_ACTIVATE:
@@ -632,11 +633,20 @@ uint32_t WindowSystem::liveKeyState() const {
 int16_t WindowSystem::keyState(int vk) const {
   uint32_t bit = 0;
   switch (vk) {
-    case VK_LBUTTON: bit = MK_LBUTTON; break;
-    case VK_RBUTTON: bit = MK_RBUTTON; break;
-    case VK_SHIFT: bit = MK_SHIFT; break;
-    case VK_CONTROL: bit = MK_CONTROL; break;
-    default: return 0;
+    case VK_LBUTTON:
+      bit = MK_LBUTTON;
+      break;
+    case VK_RBUTTON:
+      bit = MK_RBUTTON;
+      break;
+    case VK_SHIFT:
+      bit = MK_SHIFT;
+      break;
+    case VK_CONTROL:
+      bit = MK_CONTROL;
+      break;
+    default:
+      return 0;
   }
   return (currentKeyState_ & bit) ? static_cast<int16_t>(-32768) : 0;
 }
@@ -686,12 +696,18 @@ IntPoint WindowSystem::cursorPos() {
 int WindowSystem::toAscii(uint32_t vk) const {
   if (currentKeyChar_) return currentKeyChar_;
   switch (vk) {
-    case VK_ESCAPE: return 27;
-    case VK_RETURN: return 13;
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_SPACE: return 32;
-    default: break;
+    case VK_ESCAPE:
+      return 27;
+    case VK_RETURN:
+      return 13;
+    case VK_BACK:
+      return 8;
+    case VK_TAB:
+      return 9;
+    case VK_SPACE:
+      return 32;
+    default:
+      break;
   }
   const bool shift = (currentKeyState_ & MK_SHIFT) != 0, ctrl = (currentKeyState_ & MK_CONTROL) != 0;
   if (vk >= 'A' && vk <= 'Z') {
@@ -820,8 +836,8 @@ void WindowSystem::translate(const InputEvent& e) {
       IntPoint c;
       const WindowHandle target = mouseTarget(c);
       if (!target) return;
-      const uint32_t msg = e.button == 1 ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
-                                         : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+      const uint32_t msg =
+          e.button == 1 ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
       queueInput(target, msg, mk(), makeLParam(c.x, c.y));
       return;
     }
@@ -1190,7 +1206,8 @@ bool deleteDC(DrawContext* dc) {
   return dc != nullptr;
 }
 
-bool postMessage(WindowHandle w, uint32_t msg, uintptr_t wParam, intptr_t lParam, std::function<void()> onDone) {
+bool postMessage(WindowHandle w, uint32_t msg, uintptr_t wParam, intptr_t lParam,
+                 std::function<void()> onDone) {
   WindowSystem* ws = WindowSystem::current();
   if (!ws) {
     if (onDone) onDone();
@@ -1272,12 +1289,18 @@ IntRect getWorkArea() { return WindowSystem::get().workArea(); }
 
 int getSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: return WindowSystem::get().screenRect().w;
-    case SM_CYSCREEN: return WindowSystem::get().screenRect().h;
-    case SM_CYBORDER: return 1;
-    case SM_CYFRAME: return 4;
-    case SM_CYMENU: return 20;
-    default: return 0;
+    case SM_CXSCREEN:
+      return WindowSystem::get().screenRect().w;
+    case SM_CYSCREEN:
+      return WindowSystem::get().screenRect().h;
+    case SM_CYBORDER:
+      return 1;
+    case SM_CYFRAME:
+      return 4;
+    case SM_CYMENU:
+      return 20;
+    default:
+      return 0;
   }
 }
 
@@ -1298,7 +1321,9 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, uint32
   return WindowSystem::get().messageBox(owner, text ? text : "", caption ? caption : "", type);
 }
 
-void installWindowBackend(std::unique_ptr<WindowBackend> backend) { WindowSystem::install(std::move(backend)); }
+void installWindowBackend(std::unique_ptr<WindowBackend> backend) {
+  WindowSystem::install(std::move(backend));
+}
 void shutdownWindowSystem() { WindowSystem::shutdown(); }
 
 }  // namespace plat

@@ -56,8 +56,8 @@ class WindowSystem {
   bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
   std::recursive_mutex& treeMutex() { return tree_; }
-  Win* find(WindowHandle h);  // tree lock held
-  Win* topLevelOf(Win* w);    // tree lock held
+  Win* find(WindowHandle h);          // tree lock held
+  Win* topLevelOf(Win* w);            // tree lock held
   IntPoint originInTopLevel(Win* w);  // tree lock held
   // The part of w's client area that shows (client coordinates); tree lock held.
   ClipArea visibleArea(Win* w);
@@ -152,7 +152,7 @@ class WindowSystem {
   // Main-thread state; what other threads may read is atomic.
   std::atomic<WindowHandle> capture_{0};
   std::atomic<WindowHandle> focus_{0};
-  uint32_t buttons_ = 0;    // MK_LBUTTON, MK_RBUTTON held
+  uint32_t buttons_ = 0;  // MK_LBUTTON, MK_RBUTTON held
   bool shift_ = false, ctrl_ = false;
   uint32_t currentKeyState_ = 0;
   int currentKeyChar_ = 0;

@@ -1,10 +1,9 @@
-#include "base/Component.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
+#include "base/Component.h"
 #include "base/Frame.h"
 #include "platform/Clock.h"
 #include "platform/FakeBackend.h"
@@ -185,8 +184,8 @@ TEST_F(ComponentTest, KeysBubbleToTheParentsAndMapToTheirCodes) {
     int vk;
     const char* text;
     int code;
-  } kKeys[] = {{plat::VK_LEFT, "", 1037}, {plat::VK_ESCAPE, "", 27}, {plat::VK_F4, "", 115},
-               {plat::VK_F1 + 2, "", 1114}, {'A', "a", 'a'},        {plat::VK_SPACE, " ", 32}};
+  } kKeys[] = {{plat::VK_LEFT, "", 1037},   {plat::VK_ESCAPE, "", 27}, {plat::VK_F4, "", 115},
+               {plat::VK_F1 + 2, "", 1114}, {'A', "a", 'a'},           {plat::VK_SPACE, " ", 32}};
   for (const auto& k : kKeys) key(k.vk, k.text);
   std::vector<int> expected;
   for (const auto& k : kKeys) expected.push_back(k.code);

@@ -1,9 +1,8 @@
-#include "base/GraphicsW.h"
-
 #include <gtest/gtest.h>
 
 #include "base/Font.h"
 #include "base/FontMetrics.h"
+#include "base/GraphicsW.h"
 #include "base/Image.h"
 #include "base/Region.h"
 #include "platform/Bitmap.h"

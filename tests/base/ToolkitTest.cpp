@@ -1,7 +1,6 @@
-#include "base/Toolkit.h"
-
 #include <gtest/gtest.h>
 
+#include "base/Toolkit.h"
 #include "platform/Locale.h"
 
 namespace lang {

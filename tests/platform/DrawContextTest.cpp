@@ -1,8 +1,7 @@
-#include "platform/DrawContext.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Bitmap.h"
+#include "platform/DrawContext.h"
 
 namespace plat {
 namespace {

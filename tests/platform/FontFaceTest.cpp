@@ -1,9 +1,9 @@
-#include "platform/FontFace.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+#include "platform/FontFace.h"
 
 namespace plat {
 namespace {

@@ -131,7 +131,8 @@ TEST_F(WindowSystemTest, KeysGoToTheFocusWindowWithTheirCharacter) {
 TEST_F(WindowSystemTest, PostsFromOtherThreadsArriveInOrderAndReleaseTheirPayload) {
   std::atomic<int> released{0};
   std::thread t([&] {
-    for (int i = 0; i < 3; ++i) postMessage(child, WM_USER + 50, static_cast<uintptr_t>(i), 0, [&] { ++released; });
+    for (int i = 0; i < 3; ++i)
+      postMessage(child, WM_USER + 50, static_cast<uintptr_t>(i), 0, [&] { ++released; });
     showWindow(child, SW_HIDE);  // carried over, never waits
   });
   t.join();
@@ -212,7 +213,7 @@ TEST_F(WindowSystemTest, MessageBoxIsAnsweredByItsKeysAndButtons) {
   struct Case {
     const char* name;
     uint32_t type;
-    int key;         // 0: click a button instead
+    int key;  // 0: click a button instead
     size_t button;
     int answer;
   };

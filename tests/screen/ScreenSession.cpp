@@ -34,7 +34,8 @@ XServer::XServer() {
   // Xvfb writes the display number once it accepts clients.
   char buf[32] = {};
   ssize_t n = 0, got;
-  while (n < static_cast<ssize_t>(sizeof buf) - 1 && (got = read(fds[0], buf + n, 1)) == 1 && buf[n] != '\n') ++n;
+  while (n < static_cast<ssize_t>(sizeof buf) - 1 && (got = read(fds[0], buf + n, 1)) == 1 && buf[n] != '\n')
+    ++n;
   close(fds[0]);
   buf[n] = '\0';
   if (n == 0) {

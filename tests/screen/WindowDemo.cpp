@@ -34,9 +34,11 @@ class DemoCanvas : public Component {
     g->drawString("Quillbrook Solitaire", 40, 42);
     g->setFont(body.get());
     g->setColor(Color(0xF5F5DC));
-    g->drawString("Spider  Lucky  Circle  Blitz  Propeller  Monte  Accordion  Canfield  Russian  Cross", 40, 260);
-    g->drawStringInRect("This line is far too long for its box, so it is cut at a whole word with an ellipsis",
-                        Rectangle(40, 280, 360, 20));
+    g->drawString("Spider  Lucky  Circle  Blitz  Propeller  Monte  Accordion  Canfield  Russian  Cross", 40,
+                  260);
+    g->drawStringInRect(
+        "This line is far too long for its box, so it is cut at a whole word with an ellipsis",
+        Rectangle(40, 280, 360, 20));
     g->setFont(small.get());
     g->setColor(Color(0xFFFF00));
     g->drawString("Arial 12 is Liberation Sans here: crisp text, the metrics of the original.", 40, 330);
