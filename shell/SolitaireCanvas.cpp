@@ -1,0 +1,890 @@
+#include "shell/SolitaireCanvas.h"
+
+#include <cmath>
+
+#include "base/Cursor.h"
+#include "base/Enumeration.h"
+#include "base/Event.h"
+#include "base/Graphics.h"
+#include "base/GraphicsI.h"
+#include "base/Math.h"
+#include "base/SyncLock.h"
+#include "base/Thread.h"
+#include "engine/AssetNames.h"
+#include "engine/NumberSprite.h"
+#include "engine/RotateCardSprite.h"
+#include "platform/Clock.h"
+#include "shell/ColorScheme.h"
+#include "shell/MusicFolder.h"
+#include "shell/WinAnimation.h"
+
+namespace lang {
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kSpace = 32;
+const Rectangle kCardClip(4, 4, 632, 437);
+
+const char* const kClipNames[SolitaireCanvas::kClipCount] = {
+    "+sclick", "+sdeal4", "+sdeal4", "+sdeal4", "+sdeal4",
+    "+sturn",  "+sbell",  "+sking",  "+sover",  "+sshuffle",
+};
+
+bool isArgument(Event* e, const char* text) {
+  String* s = cast<String>(e->getArg());
+  return s != nullptr && s->equals(String(text, true));
+}
+
+Ref<AudioClip> loadedClip(const char* name) {
+  Ref<AudioClip> clip = make<AudioClip>();
+  clip->load(name, AudioClip::SAMPLE);
+  return clip;
+}
+
+}  // namespace
+
+SolitaireCanvas::SolitaireCanvas()
+    : m_draggedCards(make<Vector>(10)),
+      m_musicFiles(make<Vector>()),
+      m_toolTips(make<Hashtable>()),
+      m_musicClip(make<AudioClip>()) {}
+
+SolitaireCanvas::~SolitaireCanvas() {
+  if (m_musicClip) {
+    m_musicClip->stop();
+    m_musicClip->unload();
+  }
+}
+
+bool SolitaireCanvas::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || GameCanvas::instanceOf(name);
+}
+
+// ---- Set-up --------------------------------------------------------------------------------
+
+void SolitaireCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
+  if (settings != nullptr) {
+    // A stored scheme the table does not know would pick a row of backs that does not exist.
+    m_nScheme = settings->getInt("SCHEME", 0);
+    if (!scheme::isScheme(m_nScheme)) m_nScheme = 0;
+    m_nMusicChoice = settings->getInt("MUSIC", music::kRandomTrack);
+  }
+  for (int i = 0; i < kClipCount; ++i) m_clips[i] = loadedClip(kClipNames[i]);
+  m_gameName = make<AnimateSprite>(make<Image>(String("+inames")).get(), 1, 13);
+  const int mute = settings != nullptr ? settings->getInt("MUTE", 1) : 1;
+  setSound(mute != 0);
+  if (m_menu) m_menu->showCheck(mute == 0);
+  GameCanvas::init(folder, settings, dataName, unused);
+}
+
+bool SolitaireCanvas::createState() {
+  scanMusicFolder();
+  m_nMusicChoice = m_settings ? m_settings->getInt("MUSIC", music::kRandomTrack) : music::kRandomTrack;
+  startMusic();
+  m_nPhase = table::kStarted;
+  return true;
+}
+
+void SolitaireCanvas::dispose() {
+  // The threads stop first, so the position is not saved in the middle of a move.
+  if (!m_bStopping) stop();
+  if (m_state) m_state->save();
+  // Queued events hold this canvas as their target; left in the queue they would keep it alive.
+  if (Vector* queue = getEventQueue()) {
+    SyncLock lock(queue);
+    queue->removeAllElements();
+  }
+  GameCanvas::dispose();
+}
+
+void SolitaireCanvas::setSound(bool on) {
+  if (!on && m_musicClip) m_musicClip->stop();
+  GameCanvas::setSound(on);
+}
+
+void SolitaireCanvas::setup(ImageArray* images, ObjectArray* sounds) {
+  setScheme(m_nScheme);
+  GameCanvas::setup(images, sounds);
+}
+
+void SolitaireCanvas::setBackground(Image* background) { m_background.reset(background); }
+
+void SolitaireCanvas::setMenu(TablePopup* menu) { m_menu.reset(menu); }
+
+int SolitaireCanvas::getGameIndex() const { return m_gameName ? m_gameName->getFrame() : 0; }
+
+// ---- The tick ------------------------------------------------------------------------------
+
+void SolitaireCanvas::tick() {
+  SyncLock lock(this, true);
+  if (m_menu && m_menuButton)
+    m_menuButton->showState(m_menu->isVisible() ? ButtonSprite::HOVER : ButtonSprite::NORMAL);
+  if (m_nMusicPreview > 0 && --m_nMusicPreview == 0 && m_musicClip) m_musicClip->pause();
+  GameCanvas::tick();
+  if (m_bAnimating) {
+    bool busy = false;
+    if (SpriteArray* sprites = getSprites()) {
+      for (int i = 0; i < sprites->length && !busy; ++i) {
+        AnimateSprite* s = cast<AnimateSprite>(sprites->at(i));
+        busy = s != nullptr && s->isBusy();
+      }
+    }
+    if (!busy) {
+      m_bAnimating = false;
+      notifyAll();
+    }
+  }
+  if (!m_bReplayAllowed) m_bReplayAllowed = isGameInProgress();
+}
+
+// ---- Events --------------------------------------------------------------------------------
+
+bool SolitaireCanvas::handleAction() {
+  Event* e = getCurrentEvent();
+  if (!m_state || e == nullptr) return true;
+  switch (e->id) {
+    case Event::MOUSE_DOWN:
+      Cursor::waitCursor.set();
+      mousePressed(e);
+      Cursor::arrowCursor.set();
+      break;
+    case Event::MOUSE_UP:
+      mouseReleased(e);
+      break;
+    case Event::MOUSE_MOVE:
+    case Event::MOUSE_DRAG:
+      mouseMoved(e);
+      break;
+    case Event::ACTION:
+      if (isArgument(e, "NEWDEAL")) {
+        if (m_nPhase == table::kWon) deal(false, false);
+      } else if (isArgument(e, "AUTOPLAY")) {
+        if (isGameInProgress()) autoPlay();
+      } else if (isArgument(e, "HIGHSCORES")) {
+        if (m_nPhase != table::kGameOver) break;
+        hideGameOverSprite();
+        const int level = m_state->getLevel(), score = m_state->getScore();
+        if (m_highScores && m_highScores->qualifies(level, score)) {
+          playHighScore();
+          m_highScores->show(level, score);
+          m_highScores->fadeIn();
+        } else {
+          resumeOrOfferDeal();
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void SolitaireCanvas::resumeOrOfferDeal() {
+  if (isGameInProgress()) {
+    setMusicPlaying(true);
+  } else if (m_dealButton) {
+    m_dealButton->setFrames(1, 0, -1, -1, -1);
+    m_dealButton->setEnabled(true);
+  }
+}
+
+bool SolitaireCanvas::mousePressed(Event* e) {
+  const int x = e->x, y = e->y;
+  // 1. The popup: a chosen entry becomes the pending command.
+  if (m_menu && m_menu->isVisible() && !isConfirmShowing() && m_menu->contains(x, y)) {
+    m_nPendingCommand = m_menu->getSelection(e);
+    if (m_nPendingCommand == table::kNoCommand) return true;
+    playClick();
+    switch (m_nPendingCommand) {
+      case table::kSoundSwitch: {
+        setSound(!isSoundOn());
+        const bool on = isSoundOn();
+        m_menu->showCheck(!on);
+        if (isGameInProgress() && on) setMusicPlaying(true);
+        if (m_settings) m_settings->setInt("MUTE", on ? 1 : 0);
+        break;
+      }
+      case table::kReplay:
+      case table::kMainMenu:
+      case table::kExit:
+      case table::kGiveUp:
+        for (FancyContainer* d : {static_cast<FancyContainer*>(m_instructions.get()),
+                                  static_cast<FancyContainer*>(m_highScores.get()),
+                                  static_cast<FancyContainer*>(m_options.get())}) {
+          if (d != nullptr && d->isVisible()) d->fadeOut();
+        }
+        if (isGameInProgress())
+          askConfirm();
+        else
+          doCommand();
+        break;
+      case table::kHighScores:
+        if (m_instructions && m_instructions->isVisible()) m_instructions->fadeOut();
+        if (m_options && m_options->isVisible()) m_options->fadeOut();
+        if (m_highScores && !m_highScores->isVisible()) m_highScores->fadeIn();
+        break;
+      case table::kInstructions:
+        if (m_options && m_options->isVisible()) m_options->fadeOut();
+        if (m_highScores && m_highScores->isVisible()) m_highScores->fadeOut();
+        if (m_instructions && !m_instructions->isVisible()) {
+          m_instructions->showPage(0, true);
+          m_instructions->fadeIn();
+        }
+        break;
+      case table::kOptions:
+        if (m_highScores && m_highScores->isVisible()) m_highScores->fadeOut();
+        if (m_instructions && m_instructions->isVisible()) m_instructions->fadeOut();
+        if (m_options && !m_options->isVisible()) m_options->fadeIn();
+        break;
+      default:
+        break;
+    }
+    if (m_nPendingCommand >= table::kHighScores && m_nPendingCommand <= table::kOptions)
+      setMusicPlaying(false);
+    return true;
+  }
+  // 2. and 3. A visible dialog takes every press.
+  if (m_options && m_options->isVisible()) {
+    optionsClicked(m_options->handleClick(e));
+    return true;
+  }
+  if (m_highScores && m_highScores->isVisible()) {
+    const int result = m_highScores->handleClick(e);
+    if (result != 0) playClick();
+    if (result == 1) resumeOrOfferDeal();
+    return true;
+  }
+  // 4. The instructions take the press, but the deal button below still sees it.
+  bool taken = false;
+  if (m_instructions && m_instructions->isVisible()) {
+    const int result = m_instructions->handleClick(e);
+    if (result != 0) playClick();
+    if (result == 2) resumeOrOfferDeal();
+    taken = true;
+  }
+  // 5. and 6. The deal button: give up a game in progress, or deal a new one.
+  if (!isConfirmShowing() && m_dealButton && m_dealButton->isHit(x, y)) {
+    if (isGameInProgress()) {
+      if (m_draggedCards->size() == 0) {
+        m_nPendingCommand = table::kGiveUp;
+        playClick();
+        askConfirm();
+        return true;
+      }
+    } else {
+      playClick();
+      if (m_instructions) m_instructions->setVisible(false);
+      deal(true, false);
+      return true;
+    }
+  }
+  return taken;
+}
+
+void SolitaireCanvas::optionsClicked(int result) {
+  if (result == kOptionsOutside) return;
+  const int n = m_settings ? m_settings->getInt("SCHEME", 0) : 0;
+  if (n != m_nScheme && scheme::isScheme(n)) setScheme(n);
+  switch (result) {
+    case kOptionsClosed:
+      playClick();
+      resumeOrOfferDeal();
+      break;
+    case kOptionsMusic:
+      playClick();
+      m_nMusicChoice = m_settings ? m_settings->getInt("MUSIC", music::kRandomTrack) : music::kRandomTrack;
+      startMusic();
+      setMusicPlaying(true);
+      m_nMusicPreview = kMusicPreviewTicks;
+      break;
+    case kOptionsAutoGameOver:
+      playClick();
+      if (isGameInProgress() && isGameOver()) {
+        m_state->forfeit();
+        gameEnded();
+      }
+      break;
+    case kOptionsStatsReset:
+      playClick();
+      if (m_state) m_state->resetStats();
+      break;
+    default:
+      break;
+  }
+}
+
+bool SolitaireCanvas::mouseReleased(Event* e) {
+  if (m_draggedCards->size() == 0) return false;
+  if (!table::releaseDrops(m_nPressTime, m_nPressX, m_nPressY, e->when, e->x, e->y)) return false;
+  return dropCards(e);
+}
+
+void SolitaireCanvas::notePickUp(const Event* e) {
+  m_nPressTime = plat::tickCount();
+  m_nPressX = e->x;
+  m_nPressY = e->y;
+}
+
+bool SolitaireCanvas::mouseUp(Event* e, int, int) {
+  if (m_options && m_options->isVisible()) m_options->handleMouseUp(e);
+  if (m_draggedCards->size() > 0) postEvent(e);
+  return true;
+}
+
+bool SolitaireCanvas::keyDown(Event* e, int key) {
+  if (!isRunning() || !m_highScores || key == kEscape) return false;
+  if (m_highScores->isVisible()) {
+    m_highScores->keyPressed(e);
+    return true;
+  }
+  if (key == kSpace && isGameInProgress()) {
+    postEvent(make<Event>(this, Event::ACTION, make<String>("AUTOPLAY").get()).get());
+    return true;
+  }
+  return false;
+}
+
+bool SolitaireCanvas::mouseMoved(Event* e) {
+  const int x = e->x, y = e->y;
+  if (m_draggedCards->size() > 0) {
+    dragCardsTo(e);
+    return true;
+  }
+  bool result = false;
+  if (!isConfirmShowing() && m_menuButton) {
+    if (m_menuButton->contains(x, y)) {
+      result = m_menuButton->track(x, y);
+      if (m_menu) {
+        m_menu->resetButtons(m_bReplayAllowed);
+        // The popup opens on hover; one that is fading comes back.
+        if (!m_menu->isVisible() || m_menu->isFading()) m_menu->fadeIn();
+      }
+    } else if (m_menu && m_menu->isVisible()) {
+      result = m_menu->handleMouseMove(e);
+    } else {
+      result = m_menuButton->track(x, y);
+    }
+  }
+  if (m_hovered) {
+    if (m_hovered->contains(x, y)) return true;
+    ButtonSprite* button = cast<ButtonSprite>(m_hovered.get());
+    if (button == nullptr)
+      m_hovered->setVisible(false);
+    else if (button->getState() != ButtonSprite::DISABLED)
+      button->showState(ButtonSprite::NORMAL);
+    m_hovered.reset();
+  }
+  if (m_options && m_options->isVisible()) {
+    result = m_options->handleMouseMove(e);
+    if (m_toolTip) m_toolTip->setVisible(false);
+  } else if (m_highScores && m_highScores->isVisible()) {
+    result = m_highScores->handleMouseMove(e);
+    if (m_toolTip) m_toolTip->setVisible(false);
+  } else if (m_instructions && m_instructions->isVisible()) {
+    result = m_instructions->handleMouseMove(e);
+    if (m_dealButton && m_dealButton->track(x, y)) result = true;
+    if (m_toolTip) m_toolTip->setVisible(false);
+  } else {
+    if (SpriteArray* sprites = getSprites()) {
+      for (int i = 0; i < sprites->length; ++i) {
+        ButtonSprite* b = cast<ButtonSprite>(sprites->at(i));
+        if (b == nullptr || b == m_menuButton.get() || b->getState() == ButtonSprite::DISABLED) continue;
+        if (!b->contains(x, y)) continue;
+        b->showState(ButtonSprite::HOVER);
+        m_hovered.reset(b);
+        result = true;
+      }
+    }
+    if (m_toolTip) {
+      String text;
+      {
+        SyncLock lock(m_toolTips.get());
+        Ref<Enumeration> keys = m_toolTips->keys();
+        while (keys->hasMoreElements()) {
+          Rectangle* area = cast<Rectangle>(keys->nextElement());
+          if (area == nullptr || !area->contains(x, y)) continue;
+          if (String* s = cast<String>(m_toolTips->get(area))) text = *s;
+          break;
+        }
+      }
+      if (text.length() > 0) {
+        m_toolTip->setLocation(x, y - 10);
+        setToolTipText(text);
+        m_toolTip->setVisible(true);
+      } else {
+        m_toolTip->setVisible(false);
+      }
+    }
+  }
+  setCursor(result);
+  return result;
+}
+
+void SolitaireCanvas::setToolTipText(const String&) {}
+
+void SolitaireCanvas::setCursor(bool hand) {
+  static Cursor pointingHand(kHandCursor);
+  if (hand)
+    pointingHand.set();
+  else
+    Cursor::arrowCursor.set();
+}
+
+void SolitaireCanvas::setToolTip(const Rectangle& area, const String& text) {
+  SyncLock lock(m_toolTips.get());
+  if (m_toolTip) m_toolTip->setVisible(false);
+  Ref<Rectangle> key = make<Rectangle>(area);
+  // The table keeps older entries under a newer equal key; one entry per area is enough.
+  m_toolTips->remove(key.get());
+  if (text.length() == 0) return;
+  m_toolTips->put(key.get(), make<String>(text).get());
+}
+
+void SolitaireCanvas::dragCardsTo(Event* e) {
+  const int held = m_draggedCards->size();
+  for (int i = 0; i < held; ++i) {
+    AnimateSprite* card = m_draggedCards->elementAs<AnimateSprite>(i);
+    if (card == nullptr) continue;
+    const table::Place p = table::heldCardPlace(i, held, e->x, e->y, m_nCardHeight);
+    card->setLocation(p.x, p.y);  // also ends a flight in progress
+  }
+}
+
+// ---- The game contract's shared bodies ----------------------------------------------------
+
+bool SolitaireCanvas::deal(bool, bool) { return false; }
+int SolitaireCanvas::getScore() { return m_state ? m_state->getScore() : 0; }
+bool SolitaireCanvas::dropCards(Event*) { return true; }
+bool SolitaireCanvas::isConfirmShowing() { return m_nPhase == table::kConfirm; }
+bool SolitaireCanvas::isGameInProgress() { return m_nPhase != table::kGameOver; }
+bool SolitaireCanvas::isGameOver() { return !m_state || m_state->isFinished(); }
+void SolitaireCanvas::autoPlay() {}
+
+void SolitaireCanvas::showScore(int score) {
+  if (NumberSprite* n = spriteAs<NumberSprite>(kScoreSprite)) n->setValue(score);
+}
+
+void SolitaireCanvas::showGameOverSprite() {
+  if (Sprite* s = spriteAs<Sprite>(m_nGameOverSprite)) {
+    s->setTint(128, 128, 128, 128);
+    s->setVisible(true);
+    showAllCards();
+  }
+  playGameOver();
+}
+
+void SolitaireCanvas::hideGameOverSprite() {
+  if (Sprite* s = spriteAs<Sprite>(m_nGameOverSprite)) s->setVisible(false);
+}
+
+void SolitaireCanvas::hideConfirmBox() {
+  if (m_flow.confirmBox < 0) return;
+  if (Sprite* box = spriteAs<Sprite>(m_flow.confirmBox)) box->setVisible(false);
+  for (int i = m_flow.confirmBox + 1; i <= m_flow.confirmBox + 2; ++i) {
+    if (ButtonSprite* b = spriteAs<ButtonSprite>(i)) b->showState(ButtonSprite::DISABLED);
+  }
+}
+
+// ---- Cards ---------------------------------------------------------------------------------
+
+CardSprite* SolitaireCanvas::cardAt(int index) const {
+  if (!hasCardRange() || index < m_nFirstCard || index > m_nLastCard) return nullptr;
+  return spriteAs<CardSprite>(index);
+}
+
+void SolitaireCanvas::setScheme(int n) {
+  SyncLock lock(this, true);
+  if (!m_background || !scheme::isScheme(n)) return;
+  m_nScheme = n;
+  // From the untinted picture each time, so that tints never compound.
+  m_background->unload();
+  m_background->ensureLoaded();
+  scheme::tintFelt(m_background.get(), n);
+  for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) {
+    CardSprite* card = cardAt(i);
+    if (card != nullptr && card->getColumn() == 0) card->setCard(n % scheme::kCount, 0);
+  }
+  if (m_overlay && m_background->isLoaded()) {
+    if (Ref<GraphicsI> g = m_background->getGraphics())
+      g->drawImage(m_overlay.get(), m_nOverlayX, m_nOverlayY);
+  }
+  if (m_deck) m_deck->setVariant(n);
+  repaintRect(nullptr);
+}
+
+Ref<CardSprite> SolitaireCanvas::createCardSprite(bool small) {
+  Ref<RotateCardSprite> card = make<RotateCardSprite>();
+  User* settings = getSettings();
+  Ref<ImageHandle> strip = make<ImageHandle>(settings, small ? "+ismcards" : "+icards");
+  Ref<ImageHandle> backs = make<ImageHandle>(settings, small ? "@ismcardbks" : "@icardbacks");
+  Ref<ImageHandle> face = make<ImageHandle>(settings, small ? "+ismcardface" : "+icardface");
+  card->setImage(strip->get());
+  card->setBackImage(backs->get());
+  card->setFaceImage(face->get());
+  card->buildShadow(false);
+  card->buildHighlights();
+  card->setVisible(false);
+  card->setClipRect(&kCardClip);
+  m_nCardWidth = card->getWidth();
+  m_nCardHeight = card->getHeight();
+  return card;
+}
+
+void SolitaireCanvas::setCardFace(CardSprite* sprite, int card) {
+  if (sprite == nullptr) return;
+  const table::Cell cell = table::cardCell(card, m_nScheme);
+  sprite->setHighlighted(false);
+  sprite->setCard(cell.row, cell.column);
+  sprite->setVisible(true);
+}
+
+void SolitaireCanvas::setCardSpriteFace(int spriteIndex, int card) {
+  setCardFace(spriteAs<CardSprite>(spriteIndex), card);
+}
+
+void SolitaireCanvas::showAllCards() {
+  for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) {
+    if (CardSprite* card = cardAt(i)) card->setHighlighted(true);
+  }
+}
+
+CardSprite* SolitaireCanvas::findCardSprite(int pile, int index) {
+  for (int i = m_nLastCard; hasCardRange() && i >= m_nFirstCard; --i) {
+    CardSprite* card = cardAt(i);
+    if (card != nullptr && card->getPile() == pile && (index == -1 || card->getPosition() == index))
+      return card;
+  }
+  return nullptr;
+}
+
+void SolitaireCanvas::bringToFront(CardSprite* sprite) {
+  SyncLock lock(this, true);
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || sprites == nullptr || !hasCardRange() || m_nLastCard >= sprites->length) return;
+  for (int i = m_nFirstCard; i <= m_nLastCard; ++i) {
+    if (sprites->at(i) != sprite) continue;
+    for (int j = i; j < m_nLastCard; ++j) sprites->set(j, sprites->at(j + 1));
+    sprites->set(m_nLastCard, sprite);
+    return;
+  }
+}
+
+void SolitaireCanvas::playWinAnimation() {
+  if (m_dealButton) m_dealButton->showState(ButtonSprite::DISABLED);
+  const int pattern = static_cast<int>(Math::random() * winanim::kPatterns);
+  for (int i = m_nFirstCard, k = 0; hasCardRange() && i <= m_nLastCard; ++i, ++k) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr) continue;
+    card->setCard(m_nScheme, 0);
+    card->setShadow(0, 0, 0, 0);
+    card->setLocation(card->getX(), card->getY());
+    card->setVisible(true);
+    const winanim::Flight f = winanim::flightOf(pattern, k);
+    card->moveTo(f.x, f.y, f.steps);
+  }
+}
+
+// ---- Sounds --------------------------------------------------------------------------------
+
+void SolitaireCanvas::playClip(int index) {
+  if (index >= 0 && index < kClipCount) playSound(m_clips[index].get());
+}
+
+void SolitaireCanvas::playClick() { playClip(kClickClip); }
+void SolitaireCanvas::playDeal() {
+  m_nDealClip = (m_nDealClip + 1) % 4;
+  playClip(kFirstDealClip + m_nDealClip);
+}
+void SolitaireCanvas::playCardSound() { playClip(kFirstDealClip); }
+void SolitaireCanvas::playTurn() { playClip(kTurnClip); }
+void SolitaireCanvas::playBell() { playClip(kBellClip); }
+void SolitaireCanvas::playKing() { playClip(kKingClip); }
+void SolitaireCanvas::playGameOver() { playClip(kOverClip); }
+void SolitaireCanvas::playShuffle() { playClip(kShuffleClip); }
+
+void SolitaireCanvas::playWinner() {
+  if (!m_winnerClip) m_winnerClip = loadedClip("+swinner");
+  playSound(m_winnerClip.get());
+}
+
+void SolitaireCanvas::playHighScore() {
+  if (!m_highScoreClip) m_highScoreClip = loadedClip("+shscore");
+  playSound(m_highScoreClip.get());
+}
+
+// ---- Music ---------------------------------------------------------------------------------
+
+bool SolitaireCanvas::isMusicFile(const String& name) { return music::isMusicFile(name); }
+
+void SolitaireCanvas::scanMusicFolder() { music::scanFolder(getFolder(), m_musicFiles.get()); }
+
+void SolitaireCanvas::startMusic() {
+  const int count = m_musicFiles->size();
+  if (count == 0) return;
+  if (m_nMusicChoice == music::kNoMusic) {
+    m_musicClip->stop();
+    m_musicClip->unload();
+    return;
+  }
+  const int index = music::chooseTrack(m_nMusicChoice, count, Math::random());
+  if (String* path = m_musicFiles->elementAs<String>(index)) playMusicFile(*path);
+}
+
+void SolitaireCanvas::playMusicFile(const String& path) {
+  m_musicClip->stop();
+  m_musicClip->unload();
+  m_musicClip->load(path, music::isModuleFile(path) ? AudioClip::MODULE : AudioClip::STREAM);
+  m_musicClip->setVolume(m_settings ? m_settings->getInt("VOLUMEMUSIC", 120) : 120);
+}
+
+void SolitaireCanvas::setMusicPlaying(bool on) {
+  SyncLock lock(this, true);
+  if (m_nMusicChoice == music::kNoMusic || !isSoundOn()) return;
+  if (on)
+    m_musicClip->loop();
+  else
+    m_musicClip->pause();
+  m_nMusicPreview = 0;
+}
+
+// ---- Dialogs -------------------------------------------------------------------------------
+
+TableInstructions* SolitaireCanvas::createInstructDialog(ImageArray* images, int* imageIndex, IntArray* ints,
+                                                         int* intIndex) {
+  const TableDialogMakers& makers = TableDialogMakers::installed();
+  m_instructions = makers.instructions ? makers.instructions(images, imageIndex, ints, intIndex,
+                                                             getGameIndex(), getSettings())
+                                       : Ref<TableInstructions>();
+  if (m_instructions) m_instructions->setVisible(false);
+  return m_instructions.get();
+}
+
+TableHighScores* SolitaireCanvas::createHighScoreSprite(const String& tableKey) {
+  const TableDialogMakers& makers = TableDialogMakers::installed();
+  m_highScores = makers.highScores ? makers.highScores(getSettings(), tableKey, getParent(), getGameIndex())
+                                   : Ref<TableHighScores>();
+  if (m_highScores) m_highScores->setVisible(false);
+  return m_highScores.get();
+}
+
+TableOptions* SolitaireCanvas::createOptionsSprite() {
+  const TableDialogMakers& makers = TableDialogMakers::installed();
+  m_options = makers.options ? makers.options(getSettings(), m_musicClip.get(), m_clips[kBellClip].get(),
+                                              getParent(), m_musicFiles.get(), "1.10", getGameIndex())
+                             : Ref<TableOptions>();
+  if (m_options) m_options->setVisible(false);
+  return m_options.get();
+}
+
+}  // namespace lang
+
+// ---- The game flow the ten games share ----------------------------------------------------
+
+namespace lang {
+
+void SolitaireCanvas::tickFlow() {
+  SyncLock lock(this, true);
+  if (m_nPhase == table::kWon) {
+    if (--m_nCountdown == 0) postEvent(make<Event>(this, Event::ACTION, make<String>("NEWDEAL").get()).get());
+  } else if (m_nPhase == table::kGameOver) {
+    if (m_nCountdown > 0 && m_nCountdown < 64) {
+      if (Sprite* s = spriteAs<Sprite>(m_nGameOverSprite))
+        s->setTint(table::gameOverAlpha(m_nCountdown), 128, 128, 128);
+    }
+    if (m_nCountdown > 0 && --m_nCountdown == 0) {
+      postEvent(make<Event>(this, Event::ACTION, make<String>("HIGHSCORES").get()).get());
+    }
+  } else if (m_nPhase == table::kDealing) {
+    for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) {
+      CardSprite* card = cardAt(i);
+      if (card == nullptr) continue;
+      if (card->isBusy()) {
+        const int dx = card->getTargetX() - card->getX(), dy = card->getTargetY() - card->getY();
+        const int s =
+            table::flightShadow(static_cast<int>(std::sqrt(static_cast<double>(dx) * dx + 1.0 * dy * dy)));
+        card->setShadow(s, s, 0, 0);
+      } else {
+        card->setShadow(0, 0, 0, 0);
+      }
+    }
+  }
+}
+
+void SolitaireCanvas::followUndo() {
+  if (ButtonSprite* undo = spriteAs<ButtonSprite>(m_flow.undoButton))
+    undo->setEnabled(m_state && m_state->canUndo());
+}
+
+void SolitaireCanvas::showDealButton(bool inGame) {
+  if (!m_dealButton) return;
+  if (inGame)
+    m_dealButton->setFrames(3, 2, -1, -1, -1);
+  else
+    m_dealButton->setFrames(1, 0, -1, -1, -1);
+  m_dealButton->setEnabled(true);
+}
+
+void SolitaireCanvas::gatherCards(bool animate) {
+  SyncLock lock(this, true);
+  m_nPhase = table::kReset;
+  m_bAnimating = true;
+  for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr) continue;
+    card->setCard(m_nScheme, 0);
+    if (!card->isVisible()) continue;
+    if (animate)
+      card->moveTo(m_nGatherX, m_nGatherY, 12);
+    else
+      card->setLocation(m_nGatherX, m_nGatherY);
+  }
+}
+
+void SolitaireCanvas::dealCardSprites() {}
+
+void SolitaireCanvas::startDeckAnimation() {
+  SyncLock lock(this, true);
+  if (m_deck) m_deck->startAnimation();
+}
+
+CardSprite* SolitaireCanvas::dealCardSprite(int card, int pile, int index, int x, int y) {
+  CardSprite* sprite = cardAt(m_nNextDealSprite);
+  if (sprite == nullptr) return nullptr;
+  ++m_nNextDealSprite;
+  setCardFace(sprite, card);
+  sprite->setPlace(pile, index);
+  sprite->setLocation(m_nDealX, m_nDealY);
+  sprite->moveTo(x, y, table::moveSteps(x - m_nDealX, y - m_nDealY));
+  startDeckAnimation();
+  playDeal();
+  if (m_nDealPauseFrames > 0) Thread::sleep(m_nDealPauseFrames * getFramePeriod());
+  return sprite;
+}
+
+bool SolitaireCanvas::dealFlow(bool fresh, bool sameDeal) {
+  if (!m_state) return false;
+  {
+    SyncLock lock(this, true);
+    m_nPhase = table::kGameOver;
+    hideGameOverSprite();
+    if (ButtonSprite* undo = spriteAs<ButtonSprite>(m_flow.undoButton)) undo->setEnabled(false);
+  }
+  gatherCards(true);
+  showScore(m_nShownScore);
+  m_bGameInProgress = true;
+  const bool dealt = sameDeal ? m_state->restartDeal() : m_state->newGame(fresh);
+  DeckSprite* deck = m_deck.get();
+  if (!dealt) {
+    m_bGameInProgress = false;
+    if (deck) deck->moveTo(m_nDeckX, 480, 5);
+    showScore(m_nShownScore);
+    return false;
+  }
+  if (m_dealButton) m_dealButton->setEnabled(false);
+  m_nShownScore = m_state->getScore();
+  showScore(m_nShownScore);
+  startMusic();
+  waitWhileAnimating();
+  playShuffle();
+  if (m_nShufflePauseMs > 0) Thread::sleep(m_nShufflePauseMs);
+  if (deck) deck->moveTo(m_nDeckX, m_nDeckY, 15);
+  m_bAnimating = true;
+  waitWhileAnimating();
+  m_nPhase = table::kDealing;
+  m_nNextDealSprite = m_nFirstCard;
+  dealCardSprites();
+  for (int i = 0; i < 2; ++i) {
+    m_bAnimating = true;
+    waitWhileAnimating();
+  }
+  if (deck) deck->moveTo(m_nDeckX, 480, 5);
+  removeEvents(Event::MOUSE_DOWN);  // presses made while the cards flew
+  m_nPhase = table::kPlaying;
+  followUndo();
+  showDealButton(true);
+  setMusicPlaying(true);
+  return true;
+}
+
+void SolitaireCanvas::askConfirmBox() {
+  if (AnimateSprite* box = spriteAs<AnimateSprite>(m_flow.confirmBox)) {
+    box->setFrame(m_nPendingCommand == table::kReplay ? 0 : m_nPendingCommand == table::kGiveUp ? 2 : 1);
+    box->setVisible(true);
+  }
+  for (int i = m_flow.confirmBox + 1; m_flow.confirmBox >= 0 && i <= m_flow.confirmBox + 2; ++i) {
+    if (ButtonSprite* b = spriteAs<ButtonSprite>(i)) b->setEnabled(true);
+  }
+  m_nPhase = table::kConfirm;
+}
+
+bool SolitaireCanvas::confirmBoxPressed(Event* e) {
+  if (m_nPhase != table::kConfirm || m_flow.confirmBox < 0) return false;
+  ButtonSprite* yes = spriteAs<ButtonSprite>(m_flow.confirmBox + 1);
+  ButtonSprite* no = spriteAs<ButtonSprite>(m_flow.confirmBox + 2);
+  if (yes && yes->isHit(e->x, e->y)) {
+    playClick();
+    hideConfirmBox();
+    doCommand();
+  } else if (no && no->isHit(e->x, e->y)) {
+    playClick();
+    hideConfirmBox();
+    m_nPhase = table::kPlaying;
+    followUndo();
+    setMusicPlaying(true);
+  }
+  return true;
+}
+
+void SolitaireCanvas::runCommand() {
+  switch (m_nPendingCommand) {
+    case table::kReplay:
+      deal(true, true);
+      break;
+    case table::kMainMenu:
+      setMusicPlaying(false);
+      if (Component* parent = getParent()) parent->handleEvent(make<Event>(this, Event::ACTION, this).get());
+      break;
+    case table::kExit:
+      setMusicPlaying(false);
+      quit();
+      break;
+    case table::kGiveUp:
+      if (m_state) m_state->forfeit();
+      gameEnded();
+      break;
+    default:
+      break;
+  }
+}
+
+void SolitaireCanvas::showCardFaces() {
+  if (!m_state) return;
+  for (int i = m_nLastCard; hasCardRange() && i >= m_nFirstCard; --i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || card->getPile() < 0 || card->getPile() >= m_state->pileCount()) continue;
+    const CardPile& pile = m_state->pile(card->getPile());
+    if (card->getPosition() < 0 || card->getPosition() >= pile.count()) continue;
+    const table::Cell cell = table::cardCell(pile.visible(card->getPosition()), m_nScheme);
+    card->setCard(cell.row, cell.column);
+  }
+}
+
+void SolitaireCanvas::endGame() {
+  SyncLock lock(this, true);
+  setMusicPlaying(false);
+  showCardFaces();
+  if (m_state && m_state->isWon()) {
+    playWinner();
+    playWinAnimation();
+    m_nCountdown = m_flow.winCountdown;
+    m_nPhase = table::kWon;
+    return;
+  }
+  showGameOverSprite();
+  if (ButtonSprite* undo = spriteAs<ButtonSprite>(m_flow.undoButton)) undo->setEnabled(false);
+  m_nPhase = table::kGameOver;
+  m_nCountdown = m_flow.lossCountdown;
+  if (m_dealButton) m_dealButton->setEnabled(false);
+}
+
+}  // namespace lang

@@ -1,0 +1,253 @@
+#pragma once
+#include <cstdint>
+
+#include "base/AudioClip.h"
+#include "base/Hashtable.h"
+#include "base/Image.h"
+#include "base/Rectangle.h"
+#include "base/Ref.h"
+#include "base/String.h"
+#include "base/Vector.h"
+#include "engine/AnimateSprite.h"
+#include "engine/ButtonSprite.h"
+#include "engine/CardSprite.h"
+#include "engine/GameCanvas.h"
+#include "engine/SpriteArray.h"
+#include "shell/SolitaireState.h"
+#include "shell/TableDialogs.h"
+#include "shell/TableRules.h"
+
+namespace lang {
+
+// The table every game (and the main menu) is played on. It owns what the ten games share:
+// the phase, the pending menu command, the shared background and menu popup, the three
+// dialogs, the game state, the held cards, tool tips, sounds, music and colour schemes. A
+// press is offered to the popup, the dialogs and the deal button before the game sees it; a
+// release drops held cards only when it is not part of a click (see table::releaseDrops).
+// Each game derives from it and implements the flow of its deal, moves and game end.
+class SolitaireCanvas : public GameCanvas {
+ public:
+  // Indices of the table's own clips.
+  enum Clip {
+    kClickClip = 0,
+    kFirstDealClip = 1,  // 1..4: the same sound, so that quick deals overlap
+    kTurnClip = 5,
+    kBellClip = 6,
+    kKingClip = 7,
+    kOverClip = 8,
+    kShuffleClip = 9,
+    kClipCount = 10,
+  };
+  static constexpr int kScoreSprite = 5;
+  static constexpr int kMusicPreviewTicks = 100;
+  static constexpr int kHandCursor = 104;
+
+  SolitaireCanvas();
+  ~SolitaireCanvas() override;
+  static const char* className() { return "SolitaireCanvas"; }
+  bool instanceOf(const char* name) const override;
+
+  // Window thread: a release is queued only while cards are held.
+  bool mouseUp(Event* e, int x, int y) override;
+  // Window thread: keys go to the high-score name entry; space asks for an automatic move.
+  bool keyDown(Event* e, int key) override;
+  void init(const String& folder, User* settings, const String& dataName, int unused) override;
+  // After the game made its state: the music list and its first track; phase 0.
+  bool createState() override;
+  void dispose() override;
+  void setSound(bool on) override;
+  void setup(ImageArray* images, ObjectArray* sounds) override;
+  void tick() override;
+  bool handleAction() override;
+
+  // What every game implements.
+  virtual bool deal(bool fresh, bool sameDeal);
+  virtual int getScore();
+  virtual bool dropCards(Event* e);
+  virtual bool mouseReleased(Event* e);
+  virtual bool mousePressed(Event* e);
+  virtual bool mouseMoved(Event* e);
+  virtual bool isConfirmShowing();
+  virtual bool isGameInProgress();
+  virtual void doCommand() = 0;
+  virtual void askConfirm() = 0;
+  virtual bool isGameOver();
+  virtual void gameEnded() = 0;
+  virtual void autoPlay();
+
+  void dragCardsTo(Event* e);
+  void setToolTip(const Rectangle& area, const String& text);
+  void showScore(int score);
+  void setBackground(Image* background);
+  void setMenu(TablePopup* menu);
+  void showGameOverSprite();
+  void hideGameOverSprite();
+  // The box at the game's confirmation-box index hidden, its yes and no buttons disabled.
+  void hideConfirmBox();
+
+  // Cards.
+  void setScheme(int n);
+  Ref<CardSprite> createCardSprite(bool small);
+  void setCardFace(CardSprite* sprite, int card);
+  void setCardSpriteFace(int spriteIndex, int card);
+  void showAllCards();
+  CardSprite* findCardSprite(int pile, int index);
+  void bringToFront(CardSprite* sprite);
+  void playWinAnimation();
+
+  // Sounds; nothing sounds while the sound is off.
+  void playClick();
+  void playDeal();
+  void playCardSound();
+  void playTurn();
+  void playBell();
+  void playKing();
+  void playGameOver();
+  void playShuffle();
+  void playWinner();
+  void playHighScore();
+
+  // Music.
+  void scanMusicFolder();
+  static bool isMusicFile(const String& name);
+  virtual void playMusicFile(const String& path);
+  void startMusic();
+  void setMusicPlaying(bool on);
+
+  // Dialogs, made by the game's set-up through the installed makers.
+  TableInstructions* createInstructDialog(ImageArray* images, int* imageIndex, IntArray* ints, int* intIndex);
+  TableHighScores* createHighScoreSprite(const String& tableKey);
+  TableOptions* createOptionsSprite();
+
+  // The values of the shared game flow that differ between the games.
+  struct GameFlow {
+    int confirmBox = 68;  // the box; its yes and no buttons follow it
+    int undoButton = -1;  // -1: the game has none
+    int winCountdown = 100;
+    int lossCountdown = 124;
+  };
+
+  int getPhase() const { return m_nPhase; }
+  int getCountdown() const { return m_nCountdown; }
+  int getShownScore() const { return m_nShownScore; }
+  int getScheme() const { return m_nScheme; }
+  int getPendingCommand() const { return m_nPendingCommand; }
+  bool isReplayAllowed() const { return m_bReplayAllowed; }
+  // The game index the game-name strip shows; 0 without it.
+  int getGameIndex() const;
+  SolitaireState* getState() const { return m_state.get(); }
+  Vector* getMusicFiles() const { return m_musicFiles.get(); }
+  Vector* getDraggedCards() const { return m_draggedCards.get(); }
+  Image* getBackground() const { return m_background.get(); }
+  TablePopup* getMenu() const { return m_menu.get(); }
+  AudioClip* getMusicClip() const { return m_musicClip.get(); }
+  int getCardWidth() const { return m_nCardWidth; }
+  int getCardHeight() const { return m_nCardHeight; }
+
+ protected:
+  // The sprite at index as a T, null outside the array or of another type.
+  template <class T>
+  T* spriteAs(int index) const;
+  // A card sprite of the card range; null outside it.
+  CardSprite* cardAt(int index) const;
+  bool hasCardRange() const { return m_nFirstCard >= 0 && m_nLastCard >= m_nFirstCard; }
+  // A closed dialog hands the table back: the music of a game in progress resumes, otherwise
+  // the deal button offers a new deal.
+  void resumeOrOfferDeal();
+  // The option dialog's press (step 2 of a press).
+  void optionsClicked(int result);
+  // Records where and when the game picked cards up.
+  void notePickUp(const Event* e);
+  // Sets the tool tip's text; a table with a tool tip sprite of its own kind says how.
+  virtual void setToolTipText(const String& text);
+  void setCursor(bool hand);
+  void playClip(int index);
+
+  // The flow every game follows; each game's overrides call these with its own values
+  // (m_flow) and do what is its own around them.
+  // The countdowns after a win and a loss, the game-over fade and the shadows of cards in
+  // flight; the game's tick calls it under the canvas's monitor before this table's tick.
+  void tickFlow();
+  // The whole deal: gather, shuffle, deal (dealCardSprites), settle; false when the state
+  // refuses a new deal.
+  bool dealFlow(bool fresh, bool sameDeal);
+  // Every card sprite shows the back and the visible ones fly to the gather point.
+  virtual void gatherCards(bool animate);
+  // Deals the state's cards onto the table, each with dealCardSprite; the game's own order.
+  virtual void dealCardSprites();
+  // The next card sprite of the range takes the card (face, pile, index), starts at the deal
+  // origin and flies to (x, y); the deck animates and the deal sounds. Null past the range.
+  CardSprite* dealCardSprite(int card, int pile, int index, int x, int y);
+  virtual void startDeckAnimation();
+  // The confirmation box for the pending command; phase 7.
+  void askConfirmBox();
+  // A press while the box is shown: yes runs the command, no returns to play.
+  bool confirmBoxPressed(Event* e);
+  // The pending command 2, 6, 7 or 8.
+  void runCommand();
+  // A won or lost game's presentation.
+  void endGame();
+  // Every card sprite shows the visible value at its pile and index.
+  virtual void showCardFaces();
+  // The Undo button follows whether the state can undo.
+  void followUndo();
+  // The deal button's looks during a game (give up) or without one (deal), enabled.
+  void showDealButton(bool inGame);
+
+  int32_t m_nPhase = table::kStarted;
+  Ref<Image> m_background;
+  Ref<Image> m_overlay;
+  int m_nOverlayX = 0;
+  int m_nOverlayY = 0;
+  Ref<TablePopup> m_menu;
+  Ref<ButtonSprite> m_menuButton;
+  Ref<ButtonSprite> m_dealButton;
+  Ref<TableInstructions> m_instructions;
+  Ref<TableHighScores> m_highScores;
+  Ref<TableOptions> m_options;
+  Ref<AnimateSprite> m_gameName;
+  Ref<DeckSprite> m_deck;
+  Ref<Sprite> m_hovered;
+  Ref<Sprite> m_toolTip;
+  Ref<SolitaireState> m_state;
+  int m_nScheme = 0;
+  int32_t m_nPendingCommand = table::kNoCommand;
+  Ref<Vector> m_draggedCards;
+  Ref<Vector> m_musicFiles;
+  Ref<Hashtable> m_toolTips;
+  uint32_t m_nPressTime = 0;
+  int m_nPressX = 0;
+  int m_nPressY = 0;
+  int m_nCardWidth = 0;
+  int m_nCardHeight = 0;
+  Ref<AudioClip> m_clips[kClipCount];
+  Ref<AudioClip> m_winnerClip;
+  Ref<AudioClip> m_highScoreClip;
+  int m_nDealClip = 0;
+  int m_nFirstCard = -1;
+  int m_nLastCard = -1;
+  int m_nMusicChoice = -1;
+  Ref<AudioClip> m_musicClip;
+  int m_nMusicPreview = 0;
+  int m_nGameOverSprite = -1;
+  bool m_bReplayAllowed = false;
+
+  GameFlow m_flow;
+  int m_nCountdown = 0;
+  int m_nShownScore = 0;
+  int m_nGatherX = 0, m_nGatherY = 0;
+  int m_nDealX = 0, m_nDealY = 0;
+  int m_nDeckX = 0, m_nDeckY = 0;
+  int m_nNextDealSprite = 0;     // the next card sprite dealCardSprite hands out
+  int m_nShufflePauseMs = 1000;  // before the deck comes up
+  int m_nDealPauseFrames = 3;    // between two dealt cards
+};
+
+template <class T>
+T* SolitaireCanvas::spriteAs(int index) const {
+  SpriteArray* sprites = getSprites();
+  if (sprites == nullptr || index < 0 || index >= sprites->length) return nullptr;
+  return cast<T>(sprites->at(index));
+}
+
+}  // namespace lang

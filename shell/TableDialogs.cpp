@@ -1,0 +1,10 @@
+#include "shell/TableDialogs.h"
+
+namespace lang {
+
+TableDialogMakers& TableDialogMakers::installed() {
+  static TableDialogMakers makers;
+  return makers;
+}
+
+}  // namespace lang

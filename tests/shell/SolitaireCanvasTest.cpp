@@ -1,0 +1,621 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "../support/ImageFixtures.h"
+#include "../support/TempFolder.h"
+#include "TableTestKit.h"
+#include "base/Rectangle.h"
+#include "platform/Clock.h"
+#include "platform/FakeBackend.h"
+#include "shell/SolitaireCanvas.h"
+
+using lang::Event;
+using tablekit::FakeTable;
+using tablekit::mouse;
+
+namespace {
+
+class TableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::FakeBackend::install();
+    plat::setClockForTests([this] { return now.load(); });
+    table = lang::make<FakeTable>(settings.get());
+  }
+  void TearDown() override {
+    table->dispose();  // also lets go of queued events, which hold the table
+    table.reset();
+    plat::setClockForTests({});
+    plat::shutdownWindowSystem();
+  }
+
+  void press(int x, int y) { table->handle(mouse(table.get(), Event::MOUSE_DOWN, x, y, now).get()); }
+  void move(int x, int y) { table->handle(mouse(table.get(), Event::MOUSE_MOVE, x, y, now).get()); }
+  void choose(int command) {
+    table->popup()->setVisible(true);
+    table->popup()->selection = command;
+    press(520, 300);
+  }
+  int queued(int id, const char* arg = nullptr) {
+    int n = 0;
+    lang::Vector* q = table->getEventQueue();
+    for (int i = 0; i < q->size(); ++i) {
+      Event* e = q->elementAs<Event>(i);
+      if (e->id != id) continue;
+      lang::String* s = lang::cast<lang::String>(e->getArg());
+      if (arg == nullptr || (s != nullptr && s->equals(lang::String(arg)))) ++n;
+    }
+    return n;
+  }
+  // The deal flow waits on the render thread's tick; this stands in for it.
+  template <class F>
+  void withTicks(F&& f) {
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+      while (!done) {
+        table->tick();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+    f();
+    done = true;
+    ticker.join();
+  }
+  void startGame() {
+    table->game()->seedDeck(7);
+    withTicks([&] { ASSERT_TRUE(table->deal(true, false)); });
+  }
+
+  std::atomic<uint32_t> now{100000};
+  TestSettings settings;
+  lang::Ref<FakeTable> table;
+};
+
+TEST_F(TableTest, AReleaseDropsHeldCardsOnlyWhenItIsNoClick) {
+  struct Case {
+    const char* name;
+    int ms, dx, dy;
+    bool drops;
+  };
+  const Case kCases[] = {
+      {"200 ms and 10 pixels: still held", 200, 10, 0, false},
+      {"300 ms: dropped", 300, 0, 0, true},
+      {"100 ms but 12 right and 7 down: dropped", 100, 12, 7, true},
+  };
+  for (const Case& c : kCases) {
+    table->m_nPhase = table::kPlaying;
+    table->getDraggedCards()->removeAllElements();
+    table->pickUp(mouse(table.get(), Event::MOUSE_DOWN, 300, 200, now).get());
+    const int before = table->drops;
+    table->handle(mouse(table.get(), Event::MOUSE_UP, 300 + c.dx, 200 + c.dy, now + c.ms).get());
+    EXPECT_EQ(table->drops - before, c.drops ? 1 : 0) << c.name;
+    EXPECT_EQ(table->getDraggedCards()->size(), c.drops ? 0 : 1) << c.name;
+  }
+}
+
+TEST_F(TableTest, ReleasesReachTheInputThreadOnlyWhileCardsAreHeld) {
+  lang::Ref<Event> up = mouse(table.get(), Event::MOUSE_UP, 10, 10);
+  EXPECT_TRUE(table->mouseUp(up.get(), 10, 10));
+  EXPECT_EQ(queued(Event::MOUSE_UP), 0);
+  table->pickUp(up.get());
+  table->mouseUp(up.get(), 10, 10);
+  EXPECT_EQ(queued(Event::MOUSE_UP), 1);
+  // A visible options dialog hears every release first (it ends slider drags).
+  lang::Ref<tablekit::FakeOptions> options = lang::make<tablekit::FakeOptions>();
+  table->m_options = options;
+  table->mouseUp(up.get(), 10, 10);
+  EXPECT_EQ(options->mouseUps, 1);
+}
+
+TEST_F(TableTest, HeldCardsFollowThePointer) {
+  table->m_nPhase = table::kPlaying;
+  table->pickUp(mouse(table.get(), Event::MOUSE_DOWN, 100, 100, now).get());
+  table->getDraggedCards()->addElement(table->card(9));
+  move(200, 150);
+  const int h = table->getCardHeight();
+  EXPECT_EQ(table->card(8)->getX(), 200);
+  EXPECT_EQ(table->card(8)->getY(), 150 + h / 2 - 10);
+  EXPECT_EQ(table->card(9)->getY(), 150 + h / 2 - 10 + 16);
+}
+
+TEST_F(TableTest, TheDealButtonDealsGivesUpOrWaits) {
+  // Cards held: the press is left to the game, no question is asked.
+  table->m_nPhase = table::kDragging;
+  table->pickUp(mouse(table.get(), Event::MOUSE_DOWN, 20, 460, now).get());
+  press(20, 460);
+  EXPECT_EQ(table->getPhase(), table::kDragging);
+  EXPECT_EQ(table->gamePresses, 1);
+  table->getDraggedCards()->removeAllElements();
+
+  // During play: the give-up question, frame 2 of the box.
+  table->m_nPhase = table::kPlaying;
+  press(20, 460);
+  EXPECT_EQ(table->getPhase(), table::kConfirm);
+  EXPECT_EQ(table->getPendingCommand(), table::kGiveUp);
+  EXPECT_TRUE(table->spriteAs<lang::Sprite>(tablekit::kBox)->isVisible());
+  EXPECT_EQ(table->spriteAs<lang::AnimateSprite>(tablekit::kBox)->getFrame(), 2);
+  EXPECT_EQ(table->clip(lang::SolitaireCanvas::kClickClip)->log, "P");
+  // While the box is shown the deal button is not offered the press.
+  press(20, 460);
+  EXPECT_EQ(table->getPhase(), table::kConfirm);
+}
+
+TEST_F(TableTest, GivingUpCountsALossAndShowsTheGameOverPicture) {
+  startGame();
+  table->m_nPhase = table::kPlaying;
+  press(20, 460);   // deal button: give up?
+  press(260, 260);  // yes
+  EXPECT_EQ(table->commands, std::vector<int>{table::kGiveUp});
+  EXPECT_EQ(table->game()->getLosses(), 1);
+  EXPECT_EQ(table->getPhase(), table::kGameOver);
+  EXPECT_EQ(table->getCountdown(), 124);
+  EXPECT_TRUE(table->spriteAs<lang::Sprite>(tablekit::kGameOver)->isVisible());
+  EXPECT_FALSE(table->spriteAs<lang::Sprite>(tablekit::kBox)->isVisible());
+  EXPECT_EQ(table->buttonAt(tablekit::kDealButton)->getState(), lang::ButtonSprite::DISABLED);
+  EXPECT_TRUE(table->card(8)->isHighlighted());
+}
+
+TEST_F(TableTest, ADealFromTheDealButtonStartsANewRun) {
+  lang::Ref<tablekit::FakeInstructions> help = lang::make<tablekit::FakeInstructions>();
+  help->setVisible(true);
+  table->m_instructions = help;
+  table->m_nPhase = table::kGameOver;
+  table->game()->seedDeck(3);
+  // A press queued while the cards fly is dropped when the deal ends.
+  table->postEvent(mouse(table.get(), Event::MOUSE_DOWN, 1, 1).get());
+  withTicks([&] { press(20, 460); });
+  EXPECT_EQ(table->deals, std::vector<std::string>{"fresh"});
+  EXPECT_FALSE(help->isVisible());
+  EXPECT_EQ(table->getPhase(), table::kPlaying);
+  EXPECT_EQ(queued(Event::MOUSE_DOWN), 0);
+  EXPECT_EQ(table->game()->getLevel(), 1);
+  // The two cards of the column were dealt to their places, showing what the state shows.
+  lang::CardSprite* top = table->findCardSprite(FakeGame::kColumn, 1);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getX(), 40 + 80 * FakeGame::kColumn);
+  EXPECT_EQ(top->getY(), 110);
+  const table::Cell cell = table::cardCell(table->game()->pile(FakeGame::kColumn).visible(1), 0);
+  EXPECT_EQ(top->getColumn(), cell.column);
+  EXPECT_EQ(table->findCardSprite(FakeGame::kColumn, -1), top);
+  EXPECT_EQ(table->findCardSprite(FakeGame::kDiscard, -1), nullptr);
+  // The deck is back below the table's edge, the button offers giving up, the music plays.
+  EXPECT_EQ(table->m_deck->getTargetY(), 480);
+  EXPECT_EQ(table->buttonAt(tablekit::kDealButton)->getState(), lang::ButtonSprite::NORMAL);
+  EXPECT_NE(table->music()->log.find('L'), std::string::npos);
+}
+
+class RefusingGame : public FakeGame {
+ public:
+  using FakeGame::FakeGame;
+  bool newGame(bool) override { return false; }
+};
+
+TEST_F(TableTest, ARefusedDealLeavesNoGameInProgress) {
+  table->m_state = lang::make<RefusingGame>(settings.get(), false);
+  table->m_nPhase = table::kGameOver;
+  withTicks([&] { EXPECT_FALSE(table->deal(true, false)); });
+  EXPECT_FALSE(table->m_bGameInProgress);
+  EXPECT_EQ(table->m_deck->getTargetY(), 480);
+}
+
+TEST_F(TableTest, PopupCommandsAskFirstDuringAGame) {
+  struct Case {
+    const char* name;
+    int phase, command;
+    int boxFrame;  // -1: no question, the command runs at once
+  };
+  const Case kCases[] = {
+      {"exit without a game quits at once", table::kGameOver, table::kExit, -1},
+      {"exit during a game asks", table::kPlaying, table::kExit, 1},
+      {"main menu during a game asks", table::kPlaying, table::kMainMenu, 1},
+      {"replay during a game asks", table::kPlaying, table::kReplay, 0},
+  };
+  for (const Case& c : kCases) {
+    table->commands.clear();
+    table->m_nPhase = c.phase;
+    choose(c.command);
+    EXPECT_FALSE(table->popup()->isVisible()) << c.name;
+    if (c.boxFrame < 0) {
+      EXPECT_EQ(table->commands, std::vector<int>{c.command}) << c.name;
+    } else {
+      EXPECT_TRUE(table->commands.empty()) << c.name;
+      EXPECT_EQ(table->getPhase(), table::kConfirm) << c.name;
+      EXPECT_EQ(table->spriteAs<lang::AnimateSprite>(tablekit::kBox)->getFrame(), c.boxFrame) << c.name;
+      table->hideConfirmBox();
+    }
+  }
+}
+
+TEST_F(TableTest, AnsweringNoReturnsToPlayWithTheMusic) {
+  table->m_nMusicChoice = 1;
+  table->m_nPhase = table::kPlaying;
+  choose(table::kReplay);
+  table->music()->log.clear();
+  press(340, 260);  // no
+  EXPECT_EQ(table->getPhase(), table::kPlaying);
+  EXPECT_TRUE(table->commands.empty());
+  EXPECT_EQ(table->music()->log, "L");
+  EXPECT_FALSE(table->spriteAs<lang::Sprite>(tablekit::kBox)->isVisible());
+  EXPECT_EQ(table->buttonAt(tablekit::kBox + 1)->getState(), lang::ButtonSprite::DISABLED);
+}
+
+TEST_F(TableTest, ReplayAfterYesDealsTheSameCards) {
+  startGame();
+  const int first = table->game()->pile(FakeGame::kColumn).actual(1);
+  table->m_nPhase = table::kPlaying;
+  choose(table::kReplay);
+  withTicks([&] { press(260, 260); });
+  EXPECT_EQ(table->deals.back(), "fresh-same");
+  EXPECT_EQ(table->game()->pile(FakeGame::kColumn).actual(1), first);
+  EXPECT_EQ(table->getPhase(), table::kPlaying);
+}
+
+TEST_F(TableTest, TheSoundSwitchStopsAndResumesTheMusic) {
+  table->m_nMusicChoice = 1;
+  table->m_nPhase = table::kPlaying;
+  choose(table::kSoundSwitch);
+  EXPECT_FALSE(table->isSoundOn());
+  EXPECT_EQ(settings->getInt("MUTE", 1), 0);
+  EXPECT_TRUE(table->popup()->check);
+  EXPECT_EQ(table->music()->log, "S");
+  choose(table::kSoundSwitch);
+  EXPECT_TRUE(table->isSoundOn());
+  EXPECT_EQ(settings->getInt("MUTE", 0), 1);
+  EXPECT_FALSE(table->popup()->check);
+  EXPECT_EQ(table->music()->log, "SL");
+  // Without a game in progress the music stays off.
+  table->m_nPhase = table::kGameOver;
+  choose(table::kSoundSwitch);
+  choose(table::kSoundSwitch);
+  EXPECT_EQ(table->music()->log, "SLS");
+}
+
+TEST_F(TableTest, APressOnThePopupBetweenEntriesChoosesNothing) {
+  table->popup()->setVisible(true);
+  table->popup()->selection = 0;
+  press(520, 300);
+  EXPECT_TRUE(table->popup()->isVisible());
+  EXPECT_EQ(table->clip(lang::SolitaireCanvas::kClickClip)->log, "");
+  EXPECT_EQ(table->gamePresses, 0);
+}
+
+TEST_F(TableTest, DialogCommandsShowOneDialogAndPauseTheMusic) {
+  lang::Ref<tablekit::FakeInstructions> help = lang::make<tablekit::FakeInstructions>();
+  lang::Ref<tablekit::FakeHighScores> scores = lang::make<tablekit::FakeHighScores>();
+  lang::Ref<tablekit::FakeOptions> options = lang::make<tablekit::FakeOptions>();
+  for (lang::FancyContainer* d :
+       {static_cast<lang::FancyContainer*>(help.get()), static_cast<lang::FancyContainer*>(scores.get()),
+        static_cast<lang::FancyContainer*>(options.get())})
+    d->setVisible(false);
+  table->m_instructions = help;
+  table->m_highScores = scores;
+  table->m_options = options;
+  table->m_nMusicChoice = 1;
+  table->m_nPhase = table::kPlaying;
+  choose(table::kInstructions);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->pages, "0c ");
+  EXPECT_EQ(table->music()->log, "Z");
+  // A press on the instructions is theirs, and the close answer resumes the music.
+  help->result = 2;
+  press(250, 150);
+  EXPECT_EQ(table->music()->log, "ZL");
+  EXPECT_EQ(table->gamePresses, 0);
+}
+
+TEST_F(TableTest, HighScoresStepOnlyAfterALoss) {
+  lang::Ref<tablekit::FakeHighScores> scores = lang::make<tablekit::FakeHighScores>();
+  scores->setVisible(false);
+  table->m_highScores = scores;
+  table->game()->seedDeck(1);
+  table->game()->newGame(true);
+  table->game()->addScore(5);
+  for (int phase : {table::kStarted, table::kPlaying, table::kWon, table::kConfirm}) {
+    table->m_nPhase = phase;
+    table->handle(tablekit::action(table.get(), "HIGHSCORES").get());
+    EXPECT_EQ(scores->shown, "") << phase;
+  }
+  table->m_nPhase = table::kGameOver;
+  table->spriteAs<lang::Sprite>(tablekit::kGameOver)->setVisible(true);
+  table->handle(tablekit::action(table.get(), "HIGHSCORES").get());
+  EXPECT_EQ(scores->shown, "1:5");
+  EXPECT_TRUE(scores->isVisible());
+  EXPECT_FALSE(table->spriteAs<lang::Sprite>(tablekit::kGameOver)->isVisible());
+  // A score the table does not take: the deal button offers a new deal.
+  scores->shown.clear();
+  scores->setVisible(false);
+  scores->qualifyingScore = 100;
+  table->buttonAt(tablekit::kDealButton)->setEnabled(false);
+  table->handle(tablekit::action(table.get(), "HIGHSCORES").get());
+  EXPECT_EQ(scores->shown, "");
+  EXPECT_EQ(table->buttonAt(tablekit::kDealButton)->getState(), lang::ButtonSprite::NORMAL);
+}
+
+TEST_F(TableTest, KeysGoToTheNameEntryOrAskForAnAutomaticMove) {
+  lang::Ref<Event> key = lang::make<Event>(table.get(), Event::KEY_PRESS, nullptr);
+  key->key = ' ';
+  EXPECT_FALSE(table->keyDown(key.get(), ' '));  // no high-score dialog: keys go to the frame
+  lang::Ref<tablekit::FakeHighScores> scores = lang::make<tablekit::FakeHighScores>();
+  table->m_highScores = scores;
+  table->m_nPhase = table::kPlaying;
+  // The name entry is open: the space is a blank of the name.
+  scores->setVisible(true);
+  EXPECT_TRUE(table->keyDown(key.get(), ' '));
+  EXPECT_EQ(scores->keys, " ");
+  EXPECT_EQ(queued(Event::ACTION, "AUTOPLAY"), 0);
+  scores->setVisible(false);
+  EXPECT_TRUE(table->keyDown(key.get(), ' '));
+  EXPECT_EQ(queued(Event::ACTION, "AUTOPLAY"), 1);
+  table->handle(tablekit::action(table.get(), "AUTOPLAY").get());
+  EXPECT_EQ(table->autoPlays, 1);
+  key->key = 27;
+  EXPECT_FALSE(table->keyDown(key.get(), 27));  // Escape leaves full screen in the frame
+  table->m_nPhase = table::kGameOver;
+  key->key = ' ';
+  EXPECT_FALSE(table->keyDown(key.get(), ' '));
+  table->handle(tablekit::action(table.get(), "AUTOPLAY").get());
+  EXPECT_EQ(table->autoPlays, 1);
+}
+
+TEST_F(TableTest, ReplayIsOfferedFromTheFirstGameOn) {
+  table->m_nPhase = table::kGameOver;
+  table->tick();
+  move(610, 455);  // over the menu button: the popup opens
+  EXPECT_FALSE(table->popup()->replayOffered);
+  EXPECT_TRUE(table->popup()->isVisible());
+  table->m_nPhase = table::kPlaying;
+  table->tick();
+  table->m_nPhase = table::kGameOver;
+  table->tick();
+  move(610, 455);
+  EXPECT_TRUE(table->popup()->replayOffered);
+  EXPECT_EQ(table->buttonAt(tablekit::kMenuButton)->getState(), lang::ButtonSprite::HOVER);
+}
+
+TEST_F(TableTest, TheTickEndsTheWaitForFlightsAndEndsAMusicPreview) {
+  table->m_bAnimating = true;
+  table->card(8)->setVisible(true);
+  table->card(8)->moveTo(300, 300, 3);
+  table->tick();
+  EXPECT_TRUE(table->m_bAnimating);
+  for (int i = 0; i < 4; ++i) table->tick();
+  EXPECT_FALSE(table->m_bAnimating);
+
+  table->m_nMusicPreview = 2;
+  table->tick();
+  EXPECT_EQ(table->music()->log, "");
+  table->tick();
+  EXPECT_EQ(table->music()->log, "Z");
+}
+
+TEST_F(TableTest, OptionsResults) {
+  lang::Ref<tablekit::FakeOptions> options = lang::make<tablekit::FakeOptions>();
+  table->m_options = options;
+  table->m_nMusicChoice = 1;
+  auto click = [&](int result) {
+    options->setVisible(true);
+    options->result = result;
+    press(250, 150);
+  };
+  // Closed during a game: the music resumes.
+  table->m_nPhase = table::kPlaying;
+  click(lang::kOptionsClosed);
+  EXPECT_EQ(table->music()->log, "L");
+  // Closed without a game: the deal button offers a deal.
+  table->m_nPhase = table::kGameOver;
+  table->buttonAt(tablekit::kDealButton)->setEnabled(false);
+  click(lang::kOptionsClosed);
+  EXPECT_EQ(table->buttonAt(tablekit::kDealButton)->getState(), lang::ButtonSprite::NORMAL);
+  // A new music choice plays for 100 ticks.
+  table->m_nPhase = table::kPlaying;
+  settings->setInt("MUSIC", 2);
+  click(lang::kOptionsMusic);
+  EXPECT_EQ(table->m_nMusicChoice, 2);
+  EXPECT_EQ(table->m_nMusicPreview, 100);
+  // Statistics cleared.
+  table->game()->seedDeck(4);
+  table->game()->newGame(true);
+  table->game()->forfeit();
+  ASSERT_EQ(table->game()->getLosses(), 1);
+  click(lang::kOptionsStatsReset);
+  EXPECT_EQ(table->game()->getLosses(), 0);
+  // A game that is over once automatic game over is back on is given up.
+  settings->setInt("AUTOGAMEOVER", 0);
+  table->game()->seedDeck(5);
+  table->game()->newGame(true);
+  table->game()->settleDeal(false, false);  // the deal ended, but play may go on
+  ASSERT_FALSE(table->isGameOver());
+  settings->setInt("AUTOGAMEOVER", 1);
+  click(lang::kOptionsAutoGameOver);
+  EXPECT_EQ(table->getPhase(), table::kGameOver);
+  EXPECT_TRUE(table->spriteAs<lang::Sprite>(tablekit::kGameOver)->isVisible());
+  // Every press lands on the open dialog, even one outside it.
+  EXPECT_EQ(table->gamePresses, 0);
+}
+
+TEST_F(TableTest, AWinDealsAgainAfterItsCountdown) {
+  table->m_nPhase = table::kWon;
+  table->m_nCountdown = 100;
+  for (int i = 0; i < 99; ++i) table->tickFlow();
+  EXPECT_EQ(queued(Event::ACTION, "NEWDEAL"), 0);
+  table->tickFlow();
+  EXPECT_EQ(queued(Event::ACTION, "NEWDEAL"), 1);
+  // The next deal continues the run: same score, next level.
+  table->game()->seedDeck(2);
+  table->game()->newGame(true);
+  table->game()->addScore(40);
+  withTicks([&] { table->handle(tablekit::action(table.get(), "NEWDEAL").get()); });
+  EXPECT_EQ(table->deals, std::vector<std::string>{"more"});
+  EXPECT_EQ(table->game()->getScore(), 40);
+  EXPECT_EQ(table->game()->getLevel(), 2);
+  // "NEWDEAL" in any other phase deals nothing.
+  table->handle(tablekit::action(table.get(), "NEWDEAL").get());
+  EXPECT_EQ(table->deals.size(), 1u);
+}
+
+TEST_F(TableTest, ALossFadesTheGameOverPictureThenAsksForTheScore) {
+  startGame();
+  table->m_nPhase = table::kPlaying;
+  table->game()->forfeit();
+  table->gameEnded();
+  ASSERT_EQ(table->getCountdown(), 124);
+  lang::Sprite* over = table->spriteAs<lang::Sprite>(tablekit::kGameOver);
+  int opaqueTicks = 0;
+  for (int t = 1; t <= 124; ++t) {
+    table->tickFlow();
+    if (over->getAlpha() == 128) ++opaqueTicks;
+    EXPECT_EQ(queued(Event::ACTION, "HIGHSCORES"), t == 124 ? 1 : 0) << t;
+  }
+  EXPECT_EQ(opaqueTicks, 61);
+}
+
+TEST_F(TableTest, CardsInFlightCastShadowsWhileDealing) {
+  table->m_nPhase = table::kDealing;
+  lang::CardSprite* card = table->card(8);
+  card->setVisible(true);
+  card->setLocation(0, 0);
+  card->moveTo(300, 400, 10);
+  lang::CardSprite* still = table->card(9);
+  still->setShadow(5, 5, 0, 0);
+  table->tickFlow();
+  EXPECT_EQ(card->getWidth(), 14 * 8 / 14 + 20);  // 500 pixels away: the largest shadow
+  EXPECT_EQ(still->getWidth(), 14 * 8 / 14);
+}
+
+TEST_F(TableTest, CardFaces) {
+  struct Case {
+    int value, row, column;
+  };
+  const Case kCases[] = {{0, 2, 1}, {13, 0, 1}, {51, 1, 13}, {-1, 3, 0}};
+  settings->setInt("SCHEME", 3);
+  lang::Ref<FakeTable> t = lang::make<FakeTable>(settings.get());
+  for (const Case& c : kCases) {
+    t->setCardSpriteFace(8, c.value);
+    EXPECT_EQ(t->card(8)->getRow(), c.row) << c.value;
+    EXPECT_EQ(t->card(8)->getColumn(), c.column) << c.value;
+    EXPECT_TRUE(t->card(8)->isVisible());
+  }
+  // A scheme outside 0..4 in the settings falls back to the first.
+  settings->setInt("SCHEME", 9);
+  EXPECT_EQ(lang::make<FakeTable>(settings.get())->getScheme(), 0);
+}
+
+TEST_F(TableTest, BringingACardToFrontKeepsTheOthersInOrder) {
+  lang::SpriteArray* sprites = table->getSprites();
+  lang::Sprite* a = sprites->at(10);
+  lang::Sprite* b = sprites->at(11);
+  lang::Sprite* last = sprites->at(tablekit::kLastCard);
+  table->bringToFront(table->card(10));
+  EXPECT_EQ(sprites->at(tablekit::kLastCard), a);
+  EXPECT_EQ(sprites->at(10), b);
+  EXPECT_EQ(sprites->at(tablekit::kLastCard - 1), last);
+  EXPECT_EQ(sprites->at(tablekit::kDeck), table->m_deck.get());  // outside the range: untouched
+}
+
+TEST_F(TableTest, SchemesTintTheTableAndTheBacksWithoutCompounding) {
+  TempFolder dir;
+  fixtures::GifWriter gif(8, 8, {0x646464, 0x646464});
+  gif.descriptor(0, 0, 8, 8);
+  gif.image(std::vector<uint8_t>(64, 0), 2);
+  const std::vector<uint8_t> bytes = gif.finish();
+  std::ofstream(dir / "bg.gif", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  lang::Ref<lang::Image> bg = lang::make<lang::Image>(lang::String((dir / "bg.gif").c_str()));
+  ASSERT_TRUE(bg->isLoaded());
+  table->setBackground(bg.get());
+  table->setCardFace(table->card(8), -1);
+  table->setCardFace(table->card(9), 20);
+  for (int pass = 0; pass < 2; ++pass) {
+    table->setScheme(4);
+    EXPECT_EQ(bg->getPixels()[4 * 8 + 4] & 0xFFFFFFu, 0x2C376Eu) << pass;
+  }
+  EXPECT_EQ(table->card(8)->getRow(), 4);
+  EXPECT_EQ(table->card(9)->getRow(), table::cardCell(20, 0).row);
+  table->setScheme(1);
+  EXPECT_EQ(bg->getPixels()[4 * 8 + 4] & 0xFFFFu, 0u);  // no green or blue left
+  EXPECT_EQ(static_cast<lang::DeckSprite*>(table->m_deck.get())->getVariant(), 1);
+  table->setScheme(7);  // unknown: nothing changes
+  EXPECT_EQ(table->getScheme(), 1);
+}
+
+TEST_F(TableTest, ButtonsShowTheirHoverLookWhileThePointerIsOnThem) {
+  table->m_nPhase = table::kPlaying;
+  table->buttonAt(tablekit::kUndo)->setEnabled(true);
+  move(110, 455);  // the Undo button
+  EXPECT_EQ(table->buttonAt(tablekit::kUndo)->getState(), lang::ButtonSprite::HOVER);
+  move(400, 20);
+  EXPECT_EQ(table->buttonAt(tablekit::kUndo)->getState(), lang::ButtonSprite::NORMAL);
+  table->buttonAt(tablekit::kUndo)->setEnabled(false);
+  move(110, 455);
+  EXPECT_EQ(table->buttonAt(tablekit::kUndo)->getState(), lang::ButtonSprite::DISABLED);
+}
+
+TEST_F(TableTest, ToolTipsShowOverTheirAreas) {
+  lang::Ref<lang::Sprite> tip = lang::make<lang::Sprite>();
+  tip->setVisible(false);
+  table->m_toolTip = tip;
+  table->setToolTip(lang::Rectangle(100, 100, 50, 20), "Stock");
+  table->m_nPhase = table::kPlaying;
+  move(120, 110);
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->getX(), 120);
+  EXPECT_EQ(tip->getY(), 100);
+  move(150, 110);  // the right edge is outside
+  EXPECT_FALSE(tip->isVisible());
+  table->setToolTip(lang::Rectangle(100, 100, 50, 20), "");
+  move(120, 110);
+  EXPECT_FALSE(tip->isVisible());
+}
+
+class MusicTableTest : public TableTest {
+ protected:
+  void addTracks(int n) {
+    std::filesystem::create_directories(dir / "music");
+    for (int i = 0; i < n; ++i) std::ofstream(dir / ("music/track" + std::to_string(i) + ".ogg")) << "x";
+  }
+  lang::Ref<FakeTable> tableIn() {
+    lang::Ref<FakeTable> t = lang::make<FakeTable>(settings.get());
+    t->init(lang::String(dir.path().c_str()), settings.get(), "", 0);
+    return t;
+  }
+  TempFolder dir;
+};
+
+TEST_F(MusicTableTest, TheSettingChoosesTheTrack) {
+  addTracks(3);
+  settings->setInt("MUSIC", 5);  // past the list: the first track
+  lang::Ref<FakeTable> t = tableIn();
+  t->createState();
+  EXPECT_EQ(t->getPhase(), table::kStarted);
+  ASSERT_EQ(t->tracks.size(), 1u);
+  EXPECT_EQ(t->tracks[0], dir / "music/track0.ogg");
+  settings->setInt("MUSIC", 2);
+  t->createState();
+  EXPECT_EQ(t->tracks.back(), dir / "music/track1.ogg");
+  // Music off: the clip is stopped and unloaded, no track is loaded.
+  settings->setInt("MUSIC", 0);
+  t->music()->log.clear();
+  t->createState();
+  EXPECT_EQ(t->tracks.size(), 2u);
+  EXPECT_EQ(t->music()->log, "S");
+}
+
+TEST_F(MusicTableTest, AnEmptyFolderPlaysNothing) {
+  std::filesystem::create_directories(dir / "music");
+  lang::Ref<FakeTable> t = tableIn();
+  t->createState();
+  EXPECT_TRUE(t->tracks.empty());
+  EXPECT_EQ(t->getMusicFiles()->size(), 0);
+}
+
+TEST_F(TableTest, DisposingSavesTheGame) {
+  startGame();
+  table->dispose();
+  lang::ByteArray image;
+  EXPECT_TRUE(settings->getBytes("FAKE", image));
+}
+
+}  // namespace
