@@ -21,7 +21,7 @@ class XServer {
 std::string run(const std::string& command);
 bool haveTool(const char* name);
 // Pumps the window system until done() or the time runs out.
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000);
+bool pumpUntil(const std::function<bool()>& done, int milliseconds = 8000);
 void pumpFor(int milliseconds);
 
 }  // namespace screen

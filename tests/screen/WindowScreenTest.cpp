@@ -66,9 +66,12 @@ class WindowScreenTest : public ::testing::Test {
     frame->setVisible(true);
     probe->setVisible(true);
     probe->requestFocus();
-    screen::pumpFor(300);
-    windowId = screen::run("xdotool search --name 'Quillbrook Screen Test' | head -n 1");
-    while (!windowId.empty() && windowId.back() == '\n') windowId.pop_back();
+    // The window shows once the X server has mapped it; a loaded machine may take a while.
+    for (int tries = 0; tries < 100 && windowId.empty(); ++tries) {
+      screen::pumpFor(50);
+      windowId = screen::run("xdotool search --onlyvisible --name 'Quillbrook Screen Test' | head -n 1");
+      while (!windowId.empty() && windowId.back() == '\n') windowId.pop_back();
+    }
   }
   void TearDown() override {
     if (frame) {
@@ -92,6 +95,14 @@ class WindowScreenTest : public ::testing::Test {
     }
     return r;
   }
+  // Pumps until the X server shows the window at that size (polled every 50 ms).
+  bool waitForWidth(int width) {
+    for (int tries = 0; tries < 100; ++tries) {
+      if (geometry().w == width) return true;
+      screen::pumpFor(50);
+    }
+    return false;
+  }
   int count(int id) const {
     int n = 0;
     for (const Seen& s : probe->seen) n += s.id == id;
@@ -108,6 +119,7 @@ screen::XServer* WindowScreenTest::server = nullptr;
 
 TEST_F(WindowScreenTest, FrameAppearsCentredWithItsTitle) {
   ASSERT_FALSE(windowId.empty()) << "the title names the window";
+  waitForWidth(640);
   EXPECT_EQ(geometry(), (plat::IntRect{192, 144, 640, 480}));
   EXPECT_EQ(frame->getBounds().x, 192);
 }
@@ -141,7 +153,7 @@ TEST_F(WindowScreenTest, KeysGiveTheirCodes) {
 TEST_F(WindowScreenTest, FullScreenCoversTheDesktopAndComesBack) {
   frame->setFullScreen(true, false);
   ASSERT_TRUE(frame->isFullScreen());
-  screen::pumpUntil([&] { return geometry().w == 1024; }, 2000);
+  EXPECT_TRUE(waitForWidth(1024));
   EXPECT_EQ(geometry(), (plat::IntRect{0, 0, 1024, 768}));
   // The picture is scaled: the middle of the screen is the middle of the table.
   screen::run("xdotool mousemove 512 384 click 1");
@@ -149,7 +161,7 @@ TEST_F(WindowScreenTest, FullScreenCoversTheDesktopAndComesBack) {
   EXPECT_NEAR(probe->seen[0].x, 320, 1);
   EXPECT_NEAR(probe->seen[0].y, 240, 1);
   frame->setFullScreen(false, false);
-  screen::pumpUntil([&] { return geometry().w == 640; }, 2000);
+  EXPECT_TRUE(waitForWidth(640));
   EXPECT_EQ(geometry(), (plat::IntRect{192, 144, 640, 480}));
 }
 
