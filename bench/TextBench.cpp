@@ -20,7 +20,8 @@ namespace {
 using namespace lang;
 
 std::string pageText() {
-  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "../assets/texts/tinst0.txt";
+  const std::filesystem::path path =
+      std::filesystem::path(__FILE__).parent_path() / "../assets/texts/tinst0.txt";
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }

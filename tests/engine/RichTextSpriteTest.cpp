@@ -16,7 +16,10 @@
 #include "base/GraphicsI.h"
 #include "base/Image.h"
 #include "base/Ref.h"
+#include "base/ResourceLibrary.h"
 #include "engine/RichTextSprite.h"
+#include "platform/ResourceLibraryWriter.h"
+#include "support/ImageFixtures.h"
 
 namespace {
 
@@ -377,6 +380,22 @@ TEST(RichTextSprite, PrintsFilesAndIgnoresMissingOnes) {
   empty->printFile("+nosuchtext");
   empty->printFile(::testing::TempDir().c_str());  // a folder
   EXPECT_EQ(allText(empty.get()), std::string(empty->getRows() - 1, '|'));
+}
+
+TEST(RichTextSprite, PrintsTextsOfTheResourceLibrary) {
+  fixtures::TempDir dir("console");
+  plat::ResourceLibraryWriter writer;
+  const std::string text = "`bRules`/b`lsecond line";
+  writer.addFile("TINSTX", std::vector<uint8_t>(text.begin(), text.end()));
+  fixtures::writeFile(dir.file("tovrin.dll"), writer.build());
+  lang::setResourceLibraryName(String(dir.file("tovrin.dll").c_str()));
+  Ref<RichTextSprite> con = console();
+  con->printFile("+tinstx");
+  con->printFile("+tinstmissing");
+  lang::setResourceLibraryName(String());
+  EXPECT_EQ(std::string(con->getLineText(0).c_str()), "Rules");
+  EXPECT_EQ(styleOf(cell(con.get(), 0, 0)), kBold);
+  EXPECT_EQ(std::string(con->getLineText(1).c_str()), "second line");
 }
 
 // The instruction pages as the instructions dialog shows them: a console 20 pixels
