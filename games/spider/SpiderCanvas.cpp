@@ -1,0 +1,587 @@
+#include "games/spider/SpiderCanvas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/Dimension.h"
+#include "base/Event.h"
+#include "base/IntArray.h"
+#include "base/ObjectArray.h"
+#include "base/SyncLock.h"
+#include "base/Thread.h"
+#include "engine/NumberSprite.h"
+#include "engine/WaveSprite.h"
+
+namespace lang {
+namespace {
+
+constexpr int kDownStep = 15;  // a face-down card's step down a column
+constexpr int kUpStep = 20;    // a face-up card's
+constexpr int kColumnRoom = 230;  // the fan's longest reach above the bar
+constexpr int kOpenedStep = 28;   // what the hovered card shows of itself
+constexpr int kSequenceWidth = 472;  // the sequence pile's drop area reaches right
+constexpr int kRowPauseFrames = 2;
+
+Image* imageAt(ImageArray* images, int index) {
+  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
+}
+
+}  // namespace
+
+bool SpiderCanvas::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+}
+
+void SpiderCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
+  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("spider.dat") : dataName, unused);
+  if (m_gameName) m_gameName->setFrame(kGameIndex);
+  getSprites()->setSize(kSpriteCount);
+  m_nFirstCard = kFirstCardSprite;
+  m_nLastCard = kLastCardSprite;
+  m_nGameOverSprite = kGameOverSprite;
+  m_flow.confirmBox = kConfirmSprite;
+  m_flow.undoButton = kUndoSprite;
+  loadData(folder);
+}
+
+bool SpiderCanvas::createState() {
+  m_bGameInProgress = false;
+  m_state = make<SpiderState>(getSettings());
+  m_nShownScore = m_state->getScore();
+  return SolitaireCanvas::createState();
+}
+
+void SpiderCanvas::putSprite(int index, Sprite* sprite) {
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
+  SyncLock lock(this, true);
+  sprite->addRef();  // the array holds one reference, released with the canvas
+  if (Sprite* old = sprites->at(index)) old->release();
+  sprites->set(index, sprite);
+}
+
+void SpiderCanvas::setup(ImageArray* images, ObjectArray* sounds) {
+  if (!m_state) return;
+  const Dimension& size = getSize();
+  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  m_pileX[SpiderState::kStock] = 4;
+  m_pileY[SpiderState::kStock] = 16;
+  for (int p = SpiderState::kFirstColumn; p <= SpiderState::kLastColumn; ++p) {
+    m_pileX[p] = 63 * p - 59;
+    m_pileY[p] = 105;
+  }
+  m_pileX[SpiderState::kSequence] = 80;
+  m_pileY[SpiderState::kSequence] = 16;
+
+  int img = 0, n = 1;
+  auto nextInt = [&] { return layoutInt(n++); };
+
+  Ref<Sprite> background = make<Sprite>();
+  background->setImage(m_background.get());
+  background->setLocation(0, 0);
+  putSprite(kBackgroundSprite, background.get());
+  if (m_gameName) {
+    m_gameName->setFrame(kGameIndex);
+    m_gameName->setLocation((640 - m_gameName->getWidth()) / 2, 440 - m_gameName->getHeight());
+    putSprite(kNameSprite, m_gameName.get());
+  }
+  m_overlay.reset(imageAt(images, img++));
+  m_nOverlayX = nextInt();
+  m_nOverlayY = nextInt();
+  Ref<Sprite> decoration = make<Sprite>();
+  decoration->setImage(imageAt(images, img++));
+  const int dx = nextInt(), dy = nextInt();
+  decoration->setLocation(dx, dy);
+  putSprite(kDecorationSprite, decoration.get());
+
+  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int mx = nextInt(), my = nextInt();
+  m_menuButton->setLocation(mx, my);
+  m_menuButton->setEnabled(true);
+  putSprite(kMenuButtonSprite, m_menuButton.get());
+  if (m_menu) {
+    m_menu->setVisible(false);
+    putSprite(kPopupSprite, m_menu.get());
+  }
+  n += 2;  // ints 7 and 8 serve other tables
+  m_nDealX = nextInt();
+  m_nDealY = nextInt();
+  m_nGatherX = nextInt();
+  m_nGatherY = nextInt();
+  m_nDeckX = nextInt();
+  m_nDeckY = nextInt();
+
+  if (images != nullptr && img + 3 <= images->length) {
+    m_deck = make<DeckSprite>(*images, &img);
+    m_deck->setLocation(m_nDeckX, 480);
+    m_deck->setVariant(m_nScheme);
+    putSprite(kDeckSprite, m_deck.get());
+  } else {
+    img += 3;
+  }
+
+  Ref<CardSprite> first = createCardSprite(false);
+  putSprite(kFirstCardSprite, first.get());
+  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+
+  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  const int ox = nextInt(), oy = nextInt();
+  over->setLocation(ox, oy);
+  over->setVisible(false);
+  putSprite(kGameOverSprite, over.get());
+
+  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
+  const int bx = nextInt(), by = nextInt();
+  m_dealButton->setLocation(bx, by);
+  m_dealButton->setEnabled(false);
+  putSprite(kDealButtonSprite, m_dealButton.get());
+
+  Ref<NumberSprite> score = make<NumberSprite>();
+  {
+    ObjectArray objects(1);
+    objects[0] = imageAt(images, img++);
+    IntArray ints(4);
+    ints[0] = nextInt();
+    ints[1] = nextInt();
+    ints[2] = NumberSprite::CENTER;
+    ints[3] = m_nShownScore;
+    score->init(objects, ints);
+    objects[0] = nullptr;  // borrowed: the array must not release it
+  }
+  putSprite(kScoreSprite, score.get());
+
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
+  const int cx = nextInt(), cy = nextInt();
+  box->setLocation(cx, cy);
+  box->setVisible(false);
+  putSprite(kConfirmSprite, box.get());
+  Image* yesNo = imageAt(images, img++);
+  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
+  const int yx = nextInt(), yy = nextInt();
+  yes->setLocation(cx + yx, cy + yy);
+  yes->setEnabled(false);
+  putSprite(kYesSprite, yes.get());
+  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
+  const int nx = nextInt(), ny = nextInt();
+  no->setLocation(cx + nx, cy + ny);
+  no->setEnabled(false);
+  putSprite(kNoSprite, no.get());
+  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int ux = nextInt(), uy = nextInt();
+  undo->setLocation(ux, uy);
+  undo->setEnabled(false);
+  putSprite(kUndoSprite, undo.get());
+
+  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
+  putSprite(kHighScoreSprite, createHighScoreSprite("SP"));
+  putSprite(kOptionsSprite, createOptionsSprite());
+
+  SolitaireCanvas::setup(images, sounds);
+  showState();
+}
+
+// ---- Places --------------------------------------------------------------------------------
+
+SpiderCanvas::Fan SpiderCanvas::columnFan(int count, int first) {
+  Fan f{kDownStep, kUpStep};
+  if (count * kUpStep <= kColumnRoom) return f;
+  do {
+    if (f.down > 4)
+      --f.down;
+    else
+      --f.up;
+  } while (first * f.down + (count - first) * f.up > kColumnRoom && f.up > 1);
+  return f;
+}
+
+SpiderCanvas::Centre SpiderCanvas::cardCentre(int pile, int index, int count, int first, int hovered) const {
+  Centre c{getPileX(pile) + m_nCardWidth / 2, getPileY(pile) + m_nCardHeight / 2};
+  if (SpiderState::isColumn(pile)) {
+    const Fan f = columnFan(count, first);
+    if (index < first)
+      c.y += index * f.down;
+    else if (hovered >= 0 && index > hovered)
+      c.y += first * f.down + (index - first - 1) * f.up + kOpenedStep;
+    else
+      c.y += first * f.down + (index - first) * f.up;
+  } else if (pile == SpiderState::kSequence) {
+    c.x += 4 * index + 8 * (index / 13);
+  } else if (pile == SpiderState::kStock) {
+    c.x += 4 * (index / 10);
+  }
+  return c;
+}
+
+void SpiderCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) {
+  SpiderState* s = spider();
+  if (sprite == nullptr || s == nullptr) return;
+  const int pile = sprite->getPile();
+  if (pile < 0 || pile >= kPiles) return;
+  const int hovered =
+      m_hoveredCard && m_hoveredCard->getPile() == pile ? m_hoveredCard->getPosition() : -1;
+  const Centre c = cardCentre(pile, sprite->getPosition(), s->pile(pile).count(), s->firstFaceUp(pile), hovered);
+  if (sprite->getTargetX() == c.x && sprite->getTargetY() == c.y) return;
+  if (animate)
+    sprite->moveTo(c.x, c.y, table::moveSteps(c.x - sprite->getX(), c.y - sprite->getY()) + extraSteps);
+  else
+    sprite->setLocation(c.x, c.y);
+}
+
+void SpiderCanvas::layoutCards() {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+}
+
+void SpiderCanvas::setHoveredCard(CardSprite* card) { m_hoveredCard.reset(card); }
+
+int SpiderCanvas::cardIndexOf(Sprite* sprite) const {
+  for (int i = kFirstCardSprite; sprite != nullptr && i <= kLastCardSprite; ++i) {
+    if (cardAt(i) == sprite) return i;
+  }
+  return -1;
+}
+
+// ---- Dealing -------------------------------------------------------------------------------
+
+bool SpiderCanvas::deal(bool fresh, bool sameDeal) {
+  setHoveredCard(nullptr);
+  return dealFlow(fresh, sameDeal);
+}
+
+void SpiderCanvas::dealCardSprites() {
+  SpiderState* s = spider();
+  for (int row = 0; row <= 10; ++row) {
+    for (int p = SpiderState::kFirstColumn; p <= SpiderState::kLastColumn; ++p) {
+      const CardPile& column = s->pile(p);
+      if (row >= column.count()) continue;
+      const Centre c = cardCentre(p, row, column.count(), s->firstFaceUp(p), -1);
+      dealCardSprite(column.visible(row), p, row, c.x, c.y);
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    m_bAnimating = true;
+    waitWhileAnimating();
+  }
+  const CardPile& stock = s->pile(SpiderState::kStock);
+  for (int i = 0; i < stock.count(); ++i) {
+    CardSprite* card = cardAt(m_nNextDealSprite++);
+    if (card == nullptr) break;
+    setCardFace(card, stock.visible(i));
+    card->setPlace(SpiderState::kStock, i);
+    card->setLocation(m_nDealX, m_nDealY);
+    placeCardSprite(card, true, 0);
+  }
+}
+
+void SpiderCanvas::showState() {
+  SpiderState* s = spider();
+  setHoveredCard(nullptr);
+  if (s != nullptr && !s->isFinished()) {
+    m_nPhase = table::kPlaying;
+    int next = kFirstCardSprite;
+    for (int p = 0; p < kPiles; ++p) {
+      const CardPile& pile = s->pile(p);
+      for (int i = 0; i < pile.count(); ++i) {
+        CardSprite* card = cardAt(next++);
+        if (card == nullptr) continue;
+        setCardFace(card, pile.visible(i));
+        card->setPlace(p, i);
+        placeCardSprite(card, false, 0);
+      }
+    }
+    // Sprites left over belong to no pile, so no search for a pile's card finds them.
+    for (; next <= kLastCardSprite; ++next) {
+      if (CardSprite* card = cardAt(next)) {
+        card->setPlace(-1, -1);
+        card->setVisible(false);
+      }
+    }
+    followUndo();
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    setMusicPlaying(true);
+  } else {
+    m_nPhase = table::kGameOver;
+    if (ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite)) undo->setEnabled(false);
+    setMusicPlaying(false);
+  }
+  if (isGameInProgress()) {
+    showDealButton(true);
+  } else {
+    if (m_instructions) {
+      m_instructions->showPage(0, false);
+      m_instructions->setVisible(true);
+    }
+    showDealButton(false);
+  }
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+bool SpiderCanvas::mousePressed(Event* e) {
+  if (SolitaireCanvas::mousePressed(e)) return true;
+  SpiderState* s = spider();
+  if (s == nullptr) return true;
+  auto refreshScore = [&] {
+    if (s->getScore() == m_nShownScore) return;
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+  };
+  refreshScore();
+  switch (m_nPhase) {
+    case table::kConfirm:
+      confirmBoxPressed(e);
+      return true;
+    case table::kDragging:
+      dropCards(e);
+      return true;
+    case table::kPlaying:
+      break;
+    default:
+      return false;
+  }
+  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
+  if (undo != nullptr && undo->isHit(e->x, e->y)) {
+    if (s->undo()) {
+      playTurn();
+      showState();
+    }
+    followUndo();
+    return true;
+  }
+  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
+    const int pile = card->getPile(), position = card->getPosition();
+    const int count = s->pile(pile).count();
+    if (pile == SpiderState::kStock) {
+      dealRowFromStock();
+    } else if (SpiderState::isColumn(pile)) {
+      if (position == count - 1) {
+        if (card->getColumn() == 0)
+          setCardFace(card, s->pile(pile).visible(position));
+        else
+          pickUpTopCard(pile, i);
+      } else if (card->getColumn() != 0 && s->canPickUp(pile, count - position)) {
+        pickUpGroup(pile, i);
+      }
+    }
+    break;  // only the topmost card decides
+  }
+  notePickUp(e);
+  dragCardsTo(e);
+  followUndo();
+  refreshScore();
+  return true;
+}
+
+void SpiderCanvas::dealRowFromStock() {
+  SpiderState* s = spider();
+  if (!s->dealRow()) return;
+  for (int p = SpiderState::kFirstColumn; p <= SpiderState::kLastColumn; ++p) {
+    CardSprite* card = findCardSprite(SpiderState::kStock, -1);
+    if (card == nullptr) break;
+    const int top = s->pile(p).count() - 1;
+    card->setPlace(p, top);
+    setCardFace(card, s->pile(p).visible(top));
+    bringToFront(card);
+    placeCardSprite(card, true, 0);
+    playDeal();
+    if (m_nDealPauseFrames > 0) Thread::sleep(kRowPauseFrames * getFramePeriod());
+  }
+  showCardFaces();  // cards a move exposed turn up with the row
+  setHoveredCard(nullptr);
+  layoutCards();
+  followUndo();
+  if (isGameOver()) {
+    waitWhileAnimating();
+    gameEnded();
+  }
+}
+
+void SpiderCanvas::pickUpTopCard(int pile, int spriteIndex) {
+  CardSprite* card = cardAt(spriteIndex);
+  if (card == nullptr) return;
+  m_nDragPile = pile;
+  m_nDragIndex = spider()->pile(pile).count() - 1;
+  m_draggedCards->removeAllElements();
+  {
+    SyncLock lock(this, true);
+    bringToFront(card);
+    card->setShadow(5, 5, 0, 0);
+    m_draggedCards->addElement(card);
+  }
+  playDeal();
+  m_nPhase = table::kDragging;
+}
+
+void SpiderCanvas::pickUpGroup(int pile, int spriteIndex) {
+  CardSprite* pressed = cardAt(spriteIndex);
+  if (pressed == nullptr) return;
+  m_nDragIndex = pressed->getPosition();
+  m_nDragPile = pile;
+  m_draggedCards->removeAllElements();
+  {
+    SyncLock lock(this, true);
+    SpriteArray* sprites = getSprites();
+    std::vector<Sprite*> kept, taken;
+    for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
+      CardSprite* card = cardAt(i);
+      const bool held = card != nullptr && card->getPile() == pile && card->getPosition() >= m_nDragIndex;
+      (held ? taken : kept).push_back(sprites->at(i));
+    }
+    int at = kFirstCardSprite;
+    for (Sprite* s : kept) sprites->set(at++, s);
+    for (Sprite* s : taken) sprites->set(at++, s);
+    // The held list runs up the pile, whatever the drawing order was.
+    std::vector<CardSprite*> held;
+    for (Sprite* s : taken) held.push_back(static_cast<CardSprite*>(s));
+    std::stable_sort(held.begin(), held.end(),
+                     [](CardSprite* a, CardSprite* b) { return a->getPosition() < b->getPosition(); });
+    const int m = static_cast<int>(held.size());
+    const int h = m_nCardHeight;
+    for (int k = 0; k < m; ++k) {
+      const int top = k == 0 ? 0 : h / 2 + 1;
+      const int bottom = k == m - 1 ? 0 : (m < 8 ? h / 2 - 16 : h / 2 - 10);
+      held[k]->setShadow(5, 5, top, bottom);
+      m_draggedCards->addElement(held[k]);
+    }
+  }
+  playDeal();
+  setHoveredCard(nullptr);
+  m_nPhase = table::kDragging;
+}
+
+bool SpiderCanvas::mouseMoved(Event* e) {
+  if (SolitaireCanvas::mouseMoved(e)) return true;
+  SpiderState* s = spider();
+  if (m_nPhase != table::kPlaying || s == nullptr) return false;
+  CardSprite* candidate = nullptr;
+  for (int i = kLastCardSprite; i >= kFirstCardSprite && candidate == nullptr; --i) {
+    CardSprite* card = cardAt(i);
+    if (card != nullptr && card->isVisible() && card->contains(e->x, e->y)) candidate = card;
+  }
+  CardSprite* hovered = nullptr;
+  if (candidate != nullptr && candidate->getColumn() != 0 && candidate->getPile() != SpiderState::kStock &&
+      candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&
+      (!candidate->isBusy() || candidate == m_hoveredCard.get()))
+    hovered = candidate;
+  if (hovered != m_hoveredCard.get()) {
+    setHoveredCard(hovered);
+    layoutCards();
+  }
+  return false;
+}
+
+// ---- Dropping ------------------------------------------------------------------------------
+
+bool SpiderCanvas::dropCards(Event* e) {
+  SpiderState* s = spider();
+  const int held = m_draggedCards->size();
+  int best = 0, bestPile = -1;
+  for (int p = SpiderState::kFirstColumn; p <= SpiderState::kSequence; ++p) {
+    const int percent = pileHitPercent(p, e->x, e->y);
+    if (percent <= best) continue;
+    bool target = p == m_nDragPile;
+    if (!target && s != nullptr && s->canMove(m_nDragPile, p, held)) {
+      // A card a move exposed is not a target until it has been turned up.
+      CardSprite* top = findCardSprite(p, -1);
+      target = top == nullptr || top->getColumn() != 0;
+    }
+    if (target) {
+      best = percent;
+      bestPile = p;
+    }
+  }
+  // Held cards never stay in the air: a drop the state refuses sends them home.
+  if (best <= 0 || bestPile == m_nDragPile || !dropOnPile(bestPile)) cancelDrag();
+  return true;
+}
+
+int SpiderCanvas::pileHitPercent(int pile, int x, int y) {
+  const int w = m_nCardWidth, h = m_nCardHeight;
+  if (w <= 0 || h <= 0 || pile < 0 || pile >= kPiles) return 0;
+  int ax = getPileX(pile), ay = getPileY(pile), aw = w, ah = h;
+  if (pile == SpiderState::kSequence) aw += kSequenceWidth;
+  // An empty column keeps a whole card's place.
+  if (SpiderState::isColumn(pile) && spider() != nullptr)
+    ah += 15 * std::max(0, spider()->pile(pile).count() - 1);
+  if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
+  const int hx = x - w / 2, hy = y - 10;
+  const int ow = std::min(hx + w, ax + aw) - std::max(hx, ax);
+  const int oh = std::min(hy + h, ay + ah) - std::max(hy, ay);
+  if (ow <= 0 || oh <= 0) return 0;
+  return static_cast<int>(static_cast<long long>(ow) * oh * 100 / (static_cast<long long>(w) * h));
+}
+
+bool SpiderCanvas::dropOnPile(int pile) {
+  SpiderState* s = spider();
+  playTurn();
+  const int n = s->pile(pile).count();
+  const int held = m_draggedCards->size();
+  if (held == 0) {
+    m_nPhase = table::kPlaying;
+    return false;
+  }
+  if (!s->move(m_nDragPile, pile, held)) return false;
+  for (int k = 0; k < held; ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setPlace(pile, n + k);
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+  }
+  m_bAnimating = true;
+  if (s->getScore() > m_nShownScore) {
+    if (pile == SpiderState::kSequence)
+      playKing();
+    else
+      playBell();
+  }
+  m_nShownScore = s->getScore();
+  showScore(m_nShownScore);
+  m_draggedCards->removeAllElements();
+  if (!s->isFinished()) {
+    setHoveredCard(nullptr);
+    layoutCards();
+    m_nPhase = table::kPlaying;
+    followUndo();
+  } else {
+    waitWhileAnimating();
+    gameEnded();
+  }
+  return true;
+}
+
+void SpiderCanvas::cancelDrag() {
+  if (m_nPhase != table::kDragging) return;
+  for (int k = 0; k < m_draggedCards->size(); ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+  }
+  m_draggedCards->removeAllElements();
+  m_nPhase = table::kPlaying;
+  followUndo();
+}
+
+// ---- The flow ------------------------------------------------------------------------------
+
+void SpiderCanvas::tick() {
+  {
+    SyncLock lock(this, true);
+    tickFlow();
+  }
+  SolitaireCanvas::tick();
+}
+
+void SpiderCanvas::gameEnded() {
+  setHoveredCard(nullptr);
+  endGame();
+}
+
+void SpiderCanvas::doCommand() { runCommand(); }
+
+void SpiderCanvas::askConfirm() { askConfirmBox(); }
+
+}  // namespace lang

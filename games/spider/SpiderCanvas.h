@@ -1,0 +1,102 @@
+#pragma once
+#include "base/Ref.h"
+#include "engine/CardSprite.h"
+#include "games/spider/SpiderState.h"
+#include "shell/SolitaireCanvas.h"
+
+namespace lang {
+
+// The Spider table: the stock at the top left, the sequence pile beside it and ten
+// columns below. Columns fan out and squeeze to stay above the bar; the column under
+// the pointer opens above the hovered card so that a buried run can be read. Runs are
+// dropped on the pile they overlap most.
+class SpiderCanvas : public SolitaireCanvas {
+ public:
+  // Sprite places.
+  enum {
+    kBackgroundSprite = 0,
+    kNameSprite = 1,
+    kDecorationSprite = 2,
+    kDealButtonSprite = 7,
+    kFirstCardSprite = 8,
+    kLastCardSprite = 111,
+    kDeckSprite = 112,
+    kGameOverSprite = 113,
+    kInstructionsSprite = 117,
+    kHighScoreSprite = 118,
+    kOptionsSprite = 119,
+    kConfirmSprite = 120,
+    kYesSprite = 121,
+    kNoSprite = 122,
+    kPopupSprite = 123,
+    kMenuButtonSprite = 124,
+    kUndoSprite = 125,
+    kSpriteCount = 126,
+  };
+  static constexpr int kGameIndex = 0;
+  static constexpr int kPiles = SpiderState::kPiles;
+
+  SpiderCanvas() = default;
+  static const char* className() { return "SpiderCanvas"; }
+  bool instanceOf(const char* name) const override;
+
+  void init(const String& folder, User* settings, const String& dataName, int unused) override;
+  bool createState() override;
+  void setup(ImageArray* images, ObjectArray* sounds) override;
+  void tick() override;
+  bool deal(bool fresh, bool sameDeal) override;
+  bool dropCards(Event* e) override;
+  bool mousePressed(Event* e) override;
+  bool mouseMoved(Event* e) override;
+  void doCommand() override;
+  void askConfirm() override;
+  void gameEnded() override;
+
+  // Sends the sprite to its place in its pile (its centre); with animation it flies
+  // there in distance / 40 + 2 + extraSteps steps.
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
+  void layoutCards();
+  void showState();
+  void pickUpTopCard(int pile, int spriteIndex);
+  void pickUpGroup(int pile, int spriteIndex);
+  // How much of a held card at (x, y) lies on the pile: 100 when the point is on it.
+  int pileHitPercent(int pile, int x, int y);
+  bool dropOnPile(int pile);
+  void cancelDrag();
+
+  // The centre of the card at index i of a pile holding n cards with the first face-up
+  // card at `first`, with the card at `hovered` opened (-1: none).
+  struct Centre {
+    int x, y;
+  };
+  Centre cardCentre(int pile, int index, int count, int first, int hovered) const;
+  // The fan of a column: face-down and face-up steps, squeezed to fit above the bar.
+  struct Fan {
+    int down, up;
+  };
+  static Fan columnFan(int count, int first);
+
+  SpiderState* spider() const { return static_cast<SpiderState*>(m_state.get()); }
+  CardSprite* getHoveredCard() const { return m_hoveredCard.get(); }
+  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
+  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
+  int getDragPile() const { return m_nDragPile; }
+
+ protected:
+  void dealCardSprites() override;
+  // Deals a row from the stock onto the ten columns.
+  void dealRowFromStock();
+  // The card range index of a sprite; -1 when it is not there.
+  int cardIndexOf(Sprite* sprite) const;
+  // Puts a sprite into the table at index, holding one reference for it.
+  void putSprite(int index, Sprite* sprite);
+  void setHoveredCard(CardSprite* card);
+
+  int m_pileX[kPiles] = {};
+  int m_pileY[kPiles] = {};
+  int m_nDragPile = 0;
+  int m_nDragIndex = 0;
+  Ref<CardSprite> m_hoveredCard;
+};
+
+}  // namespace lang

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// The pictures of one game's table, written into a folder. Each game's file defines one.
+namespace gameart {
+
+void drawSpider(const std::string& folder);
+
+}  // namespace gameart

@@ -1,0 +1,24 @@
+#pragma once
+#include "tools/artkit/Canvas.h"
+
+// The marks every table draws on its felt, in one visual language: places for cards sunk
+// into the cloth with a thin gold rim, lanes for piles that fan out. The overlay is drawn
+// over the tinted felt, so the marks are translucent and read on all five schemes.
+namespace gameart {
+
+constexpr int kCardW = 58;
+constexpr int kCardH = 80;
+
+namespace ink {
+constexpr artkit::Rgba gold = artkit::hex(0xD8A93B);
+constexpr artkit::Rgba goldLight = artkit::hex(0xF6DD8A);
+constexpr artkit::Rgba goldDark = artkit::hex(0x8A6418);
+constexpr artkit::Rgba shade = artkit::hex(0x000000, 0.22);
+}  // namespace ink
+
+// A card's place at (x, y): a shallow well with a rim.
+void cardPlace(artkit::Canvas& c, double x, double y, double w = kCardW, double h = kCardH);
+// An emblem inside a place, gold and faint.
+void emblemFill(artkit::Canvas& c, double alpha);
+
+}  // namespace gameart

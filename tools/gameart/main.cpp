@@ -1,0 +1,31 @@
+// Writes each game table's own pictures into a folder: gameart <folder>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "tools/gameart/GameArt.h"
+
+namespace {
+
+using Drawer = void (*)(const std::string& folder);
+
+// One line per game.
+const Drawer kGames[] = {
+    gameart::drawSpider,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: gameart <folder>\n");
+    return 2;
+  }
+  try {
+    for (Drawer draw : kGames) draw(argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gameart: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
