@@ -15,10 +15,10 @@
 namespace lang {
 namespace {
 
-constexpr int kDownStep = 15;  // a face-down card's step down a column
-constexpr int kUpStep = 20;    // a face-up card's
-constexpr int kColumnRoom = 230;  // the fan's longest reach above the bar
-constexpr int kOpenedStep = 28;   // what the hovered card shows of itself
+constexpr int kDownStep = 15;        // a face-down card's step down a column
+constexpr int kUpStep = 20;          // a face-up card's
+constexpr int kColumnRoom = 230;     // the fan's longest reach above the bar
+constexpr int kOpenedStep = 28;      // what the hovered card shows of itself
 constexpr int kSequenceWidth = 472;  // the sequence pile's drop area reaches right
 constexpr int kRowPauseFrames = 2;
 
@@ -217,9 +217,9 @@ void SpiderCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSt
   if (sprite == nullptr || s == nullptr) return;
   const int pile = sprite->getPile();
   if (pile < 0 || pile >= kPiles) return;
-  const int hovered =
-      m_hoveredCard && m_hoveredCard->getPile() == pile ? m_hoveredCard->getPosition() : -1;
-  const Centre c = cardCentre(pile, sprite->getPosition(), s->pile(pile).count(), s->firstFaceUp(pile), hovered);
+  const int hovered = m_hoveredCard && m_hoveredCard->getPile() == pile ? m_hoveredCard->getPosition() : -1;
+  const Centre c =
+      cardCentre(pile, sprite->getPosition(), s->pile(pile).count(), s->firstFaceUp(pile), hovered);
   if (sprite->getTargetX() == c.x && sprite->getTargetY() == c.y) return;
   if (animate)
     sprite->moveTo(c.x, c.y, table::moveSteps(c.x - sprite->getX(), c.y - sprite->getY()) + extraSteps);

@@ -98,7 +98,7 @@ void drawSpiderOnThread(const std::string& folder) {
   for (int side = -1; side <= 1; side += 2) {
     for (int k = 0; k < 4; ++k) {
       const double a = (-50 + 30 * k) * M_PI / 180;
-      const double kx = cx + side * (7 + 2 * std::cos(a)) , ky = cy - 3 + 8 * std::sin(a) - 3;
+      const double kx = cx + side * (7 + 2 * std::cos(a)), ky = cy - 3 + 8 * std::sin(a) - 3;
       const double fx = cx + side * 13.5, fy = cy - 2 + 11 * std::sin(a) + 3;
       cairo_move_to(cr, cx + side * 2, cy - 1 + k);
       cairo_line_to(cr, kx, ky);

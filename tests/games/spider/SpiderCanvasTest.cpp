@@ -19,8 +19,9 @@ class SpiderTableTest : public spiderkit::SpiderTable {
   // cards; column 3 a nine for it; column 4 empty; column 5 no run; two rows in the stock.
   Spider* layTable() {
     return lay([](Spider& s) {
-      s.lay(1, {c(2, 3), c(3, 3), c(4, 3), c(5, 3), c(6, 3), c(13, 1), c(12, 1), c(11, 1), c(10, 1), c(9, 1),
-                c(8, 1), c(7, 1)},
+      s.lay(1,
+            {c(2, 3), c(3, 3), c(4, 3), c(5, 3), c(6, 3), c(13, 1), c(12, 1), c(11, 1), c(10, 1), c(9, 1),
+             c(8, 1), c(7, 1)},
             5);
       s.lay(2, {c(1, 2), c(9, 2), c(8, 0), c(7, 0), c(6, 0)}, 2);
       s.lay(3, {c(9, 3)});
@@ -120,7 +121,7 @@ TEST_F(SpiderTableTest, APressPicksUpWhatCanBeMoved) {
     int held;
   };
   const Case kCases[] = {
-      {"a run of three", 2, 2, 2, 3},   {"the middle of the run", 2, 3, 2, 2}, {"a top card", 3, 0, 0, 1},
+      {"a run of three", 2, 2, 2, 3},       {"the middle of the run", 2, 3, 2, 2}, {"a top card", 3, 0, 0, 1},
       {"no run below the top", 5, 1, 1, 0}, {"a face-down card", 2, 0, 2, 0},
   };
   for (const Case& k : kCases) {
