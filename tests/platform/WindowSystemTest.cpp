@@ -294,3 +294,19 @@ TEST_F(WindowSystemTest, DestroyingSendsDestroyThenNcDestroyToTheWholeTree) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(KeyMapTest, ScancodesBecomeTheVirtualKeysTheProgramKnows) {
+  // SDL's scancode numbers (USB usage ids): A 4, 1 30, Escape 41, F1 58, F4 61, Left 80, Up 82.
+  struct Case {
+    int scancode, vk;
+  };
+  const Case kCases[] = {{4, 'A'}, {30, '1'}, {41, VK_ESCAPE}, {58, VK_F1}, {61, VK_F4},
+                         {80, VK_LEFT}, {82, VK_UP}, {44, VK_SPACE}, {40, VK_RETURN}, {0, 0}};
+  for (const Case& c : kCases) EXPECT_EQ(virtualKeyForScancode(c.scancode), c.vk) << c.scancode;
+}
+
+}  // namespace
+}  // namespace plat
