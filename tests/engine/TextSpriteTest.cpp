@@ -203,7 +203,7 @@ TEST(TextSprite, GlyphsPastTheImageEdgesAreCut) {
   // Italic overhangs reach past the last advance; the rendering must stay inside its image.
   Ref<Font> font = arial(20, Font::ITALIC | Font::BOLD);
   Ref<TextSprite> s = make<TextSprite>(font.get(), Color::black, Color::white, false, false);
-  s->setText("fjfjWf");
+  s->setText("jfjfWf");
   ASSERT_NE(s->getImage(), nullptr);
   s->setText(lang::String("\xa9 \x80\x81\xff"));
   EXPECT_NE(s->getImage(), nullptr);
