@@ -153,8 +153,11 @@ void GameCanvas::leaveFullScreen() {
 }
 
 void GameCanvas::showMessage(const String& text) {
-  m_status = text;
-  m_bMessageShown = true;
+  {
+    SyncLock lock(this, true);  // the render thread draws the text
+    m_status = text;
+    m_bMessageShown = true;
+  }
   if (m_bRunning)
     m_bDirty = true;
   else
@@ -162,10 +165,13 @@ void GameCanvas::showMessage(const String& text) {
 }
 
 void GameCanvas::setStatus(const String& text, int percent) {
-  if (percent == m_nProgress && text.equals(m_status)) return;
-  if (m_bMessageShown) return;
-  m_status = text;
-  if (percent > 0) m_nProgress = percent;
+  {
+    SyncLock lock(this, true);  // the render thread may be drawing the status text
+    if (percent == m_nProgress && text.equals(m_status)) return;
+    if (m_bMessageShown) return;
+    m_status = text;
+    if (percent > 0) m_nProgress = percent;
+  }
   repaint();
 }
 
