@@ -13,6 +13,7 @@
 #include "engine/AssetNames.h"
 #include "engine/NumberSprite.h"
 #include "engine/RotateCardSprite.h"
+#include "engine/ToolTipSprite.h"
 #include "platform/Clock.h"
 #include "shell/ColorScheme.h"
 #include "shell/MusicFolder.h"
@@ -144,9 +145,9 @@ bool SolitaireCanvas::handleAction() {
   if (!m_state || e == nullptr) return true;
   switch (e->id) {
     case Event::MOUSE_DOWN:
-      Cursor::waitCursor.set();
+      showCursor(&Cursor::waitCursor);
       mousePressed(e);
-      Cursor::arrowCursor.set();
+      showCursor(&Cursor::arrowCursor);
       break;
     case Event::MOUSE_UP:
       mouseReleased(e);
@@ -304,7 +305,7 @@ void SolitaireCanvas::optionsClicked(int result) {
         gameEnded();
       }
       break;
-    case kOptionsStatsReset:
+    case kOptionsResetStats:
       playClick();
       if (m_state) m_state->resetStats();
       break;
@@ -409,25 +410,20 @@ bool SolitaireCanvas::mouseMoved(Event* e) {
       }
       if (text.length() > 0) {
         m_toolTip->setLocation(x, y - 10);
-        setToolTipText(text);
+        m_toolTip->setText(text);
         m_toolTip->setVisible(true);
       } else {
         m_toolTip->setVisible(false);
       }
     }
   }
-  setCursor(result);
+  showCursor(result ? &Cursor::handCursor : &Cursor::arrowCursor);
   return result;
 }
 
-void SolitaireCanvas::setToolTipText(const String&) {}
-
-void SolitaireCanvas::setCursor(bool hand) {
-  static Cursor pointingHand(kHandCursor);
-  if (hand)
-    pointingHand.set();
-  else
-    Cursor::arrowCursor.set();
+void SolitaireCanvas::showCursor(Cursor* cursor) {
+  // From the input thread the window thread is asked to show it; only a change is sent.
+  if (getCursor() != cursor) setCursor(cursor);
 }
 
 void SolitaireCanvas::setToolTip(const Rectangle& area, const String& text) {

@@ -19,6 +19,8 @@
 
 namespace lang {
 
+class ToolTipSprite;
+
 // The table every game (and the main menu) is played on. It owns what the ten games share:
 // the phase, the pending menu command, the shared background and menu popup, the three
 // dialogs, the game state, the held cards, tool tips, sounds, music and colour schemes. A
@@ -40,7 +42,6 @@ class SolitaireCanvas : public GameCanvas {
   };
   static constexpr int kScoreSprite = 5;
   static constexpr int kMusicPreviewTicks = 100;
-  static constexpr int kHandCursor = 104;
 
   SolitaireCanvas();
   ~SolitaireCanvas() override;
@@ -158,9 +159,7 @@ class SolitaireCanvas : public GameCanvas {
   void optionsClicked(int result);
   // Records where and when the game picked cards up.
   void notePickUp(const Event* e);
-  // Sets the tool tip's text; a table with a tool tip sprite of its own kind says how.
-  virtual void setToolTipText(const String& text);
-  void setCursor(bool hand);
+  void showCursor(Cursor* cursor);
   void playClip(int index);
 
   // The flow every game follows; each game's overrides call these with its own values
@@ -208,7 +207,7 @@ class SolitaireCanvas : public GameCanvas {
   Ref<AnimateSprite> m_gameName;
   Ref<DeckSprite> m_deck;
   Ref<Sprite> m_hovered;
-  Ref<Sprite> m_toolTip;
+  Ref<ToolTipSprite> m_toolTip;
   Ref<SolitaireState> m_state;
   int m_nScheme = 0;
   int32_t m_nPendingCommand = table::kNoCommand;

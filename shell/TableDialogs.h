@@ -3,6 +3,7 @@
 
 #include "base/String.h"
 #include "engine/FancyContainer.h"
+#include "shell/OptionsResult.h"
 
 namespace lang {
 
@@ -30,17 +31,6 @@ class TablePopup : public FancyContainer {
   virtual void resetButtons(bool replayAllowed) = 0;
   // Hover looks and fading; true over an enabled entry.
   virtual bool handleMouseMove(Event* e) = 0;
-};
-
-// The result of a press on the options dialog.
-enum OptionsResult {
-  kOptionsOutside = 0,       // the press fell outside the dialog
-  kOptionsInside = 1,        // inside, nothing for the table to do
-  kOptionsClosed = 2,        // settings saved, fading out
-  kOptionsMusic = 3,         // "MUSIC" changed
-  kOptionsAutoGameOver = 4,  // "AUTOGAMEOVER" toggled
-  kOptionsScheme = 5,        // "SCHEME" changed
-  kOptionsStatsReset = 6,    // the game's win and loss counters are to be cleared
 };
 
 class TableOptions : public FancyContainer {

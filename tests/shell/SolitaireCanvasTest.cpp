@@ -8,6 +8,7 @@
 #include "../support/TempFolder.h"
 #include "TableTestKit.h"
 #include "base/Rectangle.h"
+#include "engine/ToolTipSprite.h"
 #include "platform/Clock.h"
 #include "platform/FakeBackend.h"
 #include "shell/SolitaireCanvas.h"
@@ -402,17 +403,17 @@ TEST_F(TableTest, OptionsResults) {
   };
   // Closed during a game: the music resumes.
   table->m_nPhase = table::kPlaying;
-  click(lang::kOptionsClosed);
+  click(kOptionsClosed);
   EXPECT_EQ(table->music()->log, "L");
   // Closed without a game: the deal button offers a deal.
   table->m_nPhase = table::kGameOver;
   table->buttonAt(tablekit::kDealButton)->setEnabled(false);
-  click(lang::kOptionsClosed);
+  click(kOptionsClosed);
   EXPECT_EQ(table->buttonAt(tablekit::kDealButton)->getState(), lang::ButtonSprite::NORMAL);
   // A new music choice plays for 100 ticks.
   table->m_nPhase = table::kPlaying;
   settings->setInt("MUSIC", 2);
-  click(lang::kOptionsMusic);
+  click(kOptionsMusic);
   EXPECT_EQ(table->m_nMusicChoice, 2);
   EXPECT_EQ(table->m_nMusicPreview, 100);
   // Statistics cleared.
@@ -420,7 +421,7 @@ TEST_F(TableTest, OptionsResults) {
   table->game()->newGame(true);
   table->game()->forfeit();
   ASSERT_EQ(table->game()->getLosses(), 1);
-  click(lang::kOptionsStatsReset);
+  click(kOptionsResetStats);
   EXPECT_EQ(table->game()->getLosses(), 0);
   // A game that is over once automatic game over is back on is given up.
   settings->setInt("AUTOGAMEOVER", 0);
@@ -429,7 +430,7 @@ TEST_F(TableTest, OptionsResults) {
   table->game()->settleDeal(false, false);  // the deal ended, but play may go on
   ASSERT_FALSE(table->isGameOver());
   settings->setInt("AUTOGAMEOVER", 1);
-  click(lang::kOptionsAutoGameOver);
+  click(kOptionsAutoGameOver);
   EXPECT_EQ(table->getPhase(), table::kGameOver);
   EXPECT_TRUE(table->spriteAs<lang::Sprite>(tablekit::kGameOver)->isVisible());
   // Every press lands on the open dialog, even one outside it.
@@ -546,15 +547,17 @@ TEST_F(TableTest, ButtonsShowTheirHoverLookWhileThePointerIsOnThem) {
   table->buttonAt(tablekit::kUndo)->setEnabled(true);
   move(110, 455);  // the Undo button
   EXPECT_EQ(table->buttonAt(tablekit::kUndo)->getState(), lang::ButtonSprite::HOVER);
+  EXPECT_EQ(table->getCursor(), &lang::Cursor::handCursor);
   move(400, 20);
   EXPECT_EQ(table->buttonAt(tablekit::kUndo)->getState(), lang::ButtonSprite::NORMAL);
+  EXPECT_EQ(table->getCursor(), &lang::Cursor::arrowCursor);
   table->buttonAt(tablekit::kUndo)->setEnabled(false);
   move(110, 455);
   EXPECT_EQ(table->buttonAt(tablekit::kUndo)->getState(), lang::ButtonSprite::DISABLED);
 }
 
 TEST_F(TableTest, ToolTipsShowOverTheirAreas) {
-  lang::Ref<lang::Sprite> tip = lang::make<lang::Sprite>();
+  lang::Ref<lang::ToolTipSprite> tip = lang::make<lang::ToolTipSprite>("", nullptr);
   tip->setVisible(false);
   table->m_toolTip = tip;
   table->setToolTip(lang::Rectangle(100, 100, 50, 20), "Stock");
@@ -563,6 +566,7 @@ TEST_F(TableTest, ToolTipsShowOverTheirAreas) {
   EXPECT_TRUE(tip->isVisible());
   EXPECT_EQ(tip->getX(), 120);
   EXPECT_EQ(tip->getY(), 100);
+  EXPECT_STREQ(tip->getText().c_str(), "Stock");
   move(150, 110);  // the right edge is outside
   EXPECT_FALSE(tip->isVisible());
   table->setToolTip(lang::Rectangle(100, 100, 50, 20), "");

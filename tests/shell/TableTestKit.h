@@ -70,7 +70,7 @@ class FakeOptions : public lang::TableOptions {
   int handleClick(lang::Event*) override { return result; }
   bool handleMouseMove(lang::Event*) override { return true; }
   void handleMouseUp(lang::Event*) override { ++mouseUps; }
-  int result = lang::kOptionsInside;
+  int result = kOptionsInside;
   int mouseUps = 0;
 };
 
