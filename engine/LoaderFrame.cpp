@@ -37,17 +37,25 @@ bool LoaderFrame::keyDown(Event*, int key) {
 bool LoaderFrame::action(Event*) { return true; }
 
 void LoaderFrame::onWindowPosChanged() {
-  // The window layer keeps its windows on screen (no minimised state to watch), so the
-  // way back to full screen is the frame's activation (onActivate).
+  if (plat::isIconic(getHandle())) {
+    Ref<GameCanvas> canvas;
+    {
+      SyncLock lock(&m_loadLock, true);
+      canvas = m_canvas;
+    }
+    if (canvas) canvas->onMinimized();
+  } else if (m_bMinimizedFromFullScreen) {
+    m_bMinimizedFromFullScreen = false;
+    setFullScreen(true, false);
+  }
 }
 
 void LoaderFrame::onActivate(bool active) {
+  // Another program took over: a full-screen table would cover it, so it gives way.
   if (!active && isFullScreen()) {
     setFullScreen(false, true);
+    plat::showWindow(getHandle(), plat::SW_MINIMIZE);
     m_bMinimizedFromFullScreen = true;
-  } else if (active && m_bMinimizedFromFullScreen) {
-    m_bMinimizedFromFullScreen = false;
-    setFullScreen(true, false);
   }
   restoreFocus(active);
 }

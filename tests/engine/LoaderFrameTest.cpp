@@ -79,7 +79,9 @@ class LoadedCanvas : public canvaskit::TestCanvas {
     for (size_t i = 0; i < sounds.size(); ++i)
       m_soundNames.set(static_cast<int>(i), new String(sounds[i].c_str()));
   }
+  void onMinimized() override { ++minimized; }
   bool stateAnswer = true;
+  int minimized = 0;
   std::function<void()> blockState;
 
  private:
@@ -261,19 +263,23 @@ TEST_F(Loader, EscapeAndSwitchingAwayLeaveFullScreen) {
   EXPECT_TRUE(frame->keyDown(nullptr, 27));
   EXPECT_FALSE(frame->isFullScreen()) << "Escape returns to a window";
 
+  Ref<LoadedCanvas> canvas = canvasWith({}, {});
+  frame->setCanvas(canvas.get());
   frame->setFullScreen(true, false);
   frame->onActivate(false);
+  plat::pumpMessages();
   EXPECT_FALSE(frame->isFullScreen()) << "another program took over";
-  frame->onActivate(true);
-  EXPECT_TRUE(frame->isFullScreen()) << "coming back restores full screen";
-  frame->onActivate(false);
-  frame->setFullScreen(false, true);
-  frame->onActivate(true);
-  EXPECT_TRUE(frame->isFullScreen()) << "remembered until the player comes back";
+  EXPECT_TRUE(plat::isIconic(frame->getHandle())) << "and the table got out of its way";
+  EXPECT_EQ(canvas->minimized, 1) << "the screen was told";
+  plat::showWindow(frame->getHandle(), plat::SW_RESTORE);
+  plat::pumpMessages();
+  EXPECT_TRUE(frame->isFullScreen()) << "restoring it goes back to full screen";
+
   frame->keyDown(nullptr, 27);
   frame->onActivate(false);
-  frame->onActivate(true);
-  EXPECT_FALSE(frame->isFullScreen()) << "a windowed frame stays windowed";
+  plat::pumpMessages();
+  EXPECT_FALSE(plat::isIconic(frame->getHandle())) << "a windowed frame stays where it is";
+  EXPECT_FALSE(frame->isFullScreen());
 }
 
 TEST_F(Loader, ClosingWithoutAScreenEndsTheFrame) {
