@@ -53,8 +53,8 @@ int entryRow(lang::User* store, const lang::String& key, int score) {
 
 namespace {
 bool allowedInName(int key) {
-  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') || key == ' ' ||
-         key == '-' || key == '.' || key == '_';
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') ||
+         key == ' ' || key == '-' || key == '.' || key == '_';
 }
 }  // namespace
 

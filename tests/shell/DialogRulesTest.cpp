@@ -1,11 +1,10 @@
-#include "shell/DialogRules.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/Vector.h"
+#include "shell/DialogRules.h"
 #include "tests/shell/TestSettings.h"
 
 using lang::String;
@@ -34,7 +33,8 @@ TEST(DialogRules, MusicChoiceCycles) {
   };
   for (const Case& c : kCases) {
     for (size_t i = 0; i + 1 < c.cycle.size(); ++i)
-      EXPECT_EQ(dialogs::nextMusicChoice(c.cycle[i], c.count), c.cycle[i + 1]) << c.name << " after " << c.cycle[i];
+      EXPECT_EQ(dialogs::nextMusicChoice(c.cycle[i], c.count), c.cycle[i + 1])
+          << c.name << " after " << c.cycle[i];
   }
 }
 
@@ -108,7 +108,8 @@ TEST(DialogRules, TypingAName) {
   EXPECT_STREQ(name.c_str(), "Ann_e-9") << "seven characters at most";
   EXPECT_TRUE(dialogs::typeIntoName(name, dialogs::kKeyBackspace));
   EXPECT_STREQ(name.c_str(), "Ann_e-");
-  for (int key : std::vector<int>{'!', '@', 200, dialogs::kKeyEnter, 27, 1033}) EXPECT_FALSE(dialogs::typeIntoName(name, key)) << key;
+  for (int key : std::vector<int>{'!', '@', 200, dialogs::kKeyEnter, 27, 1033})
+    EXPECT_FALSE(dialogs::typeIntoName(name, key)) << key;
   EXPECT_TRUE(dialogs::typeIntoName(name, ' '));
   EXPECT_STREQ(name.c_str(), "Ann_e- ");
 
