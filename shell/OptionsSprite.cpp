@@ -57,7 +57,7 @@ Ref<Image> picture(const char* name) { return make<Image>(String(name)); }
 
 OptionsSprite::OptionsSprite(lang::User* settings, lang::AudioClip* musicClip, lang::AudioClip* testSound,
                              lang::Frame* frame, lang::Vector* musicFiles, const String& versionText)
-    : FancyContainer(1, 1),
+    : TableOptions(1, 1),
       m_pSettings(settings),
       m_pMusicClip(musicClip),
       m_pTestSound(testSound),
@@ -72,7 +72,7 @@ OptionsSprite::OptionsSprite(lang::User* settings, lang::AudioClip* musicClip, l
 OptionsSprite::~OptionsSprite() = default;
 
 bool OptionsSprite::instanceOf(const char* className) const {
-  return lang::classNameIs(className, OptionsSprite::className()) || FancyContainer::instanceOf(className);
+  return lang::classNameIs(className, OptionsSprite::className()) || TableOptions::instanceOf(className);
 }
 
 int OptionsSprite::readInt(lang::StreamTokenizer* tok) { return lang::LayoutData::readInt(tok); }
@@ -279,7 +279,7 @@ bool OptionsSprite::inside(Sprite* s, int x, int y) const {
   return s != nullptr && s->getBounds().contains(x, y);
 }
 
-OptionsResult OptionsSprite::handleClick(lang::Event* e) {
+int OptionsSprite::handleClick(lang::Event* e) {
   if (e == nullptr) return kOptionsOutside;
   const auto finalTest = [&] { return getBounds().contains(e->x, e->y) ? kOptionsInside : kOptionsOutside; };
   if (!m_pCloseButton) return finalTest();
@@ -413,7 +413,7 @@ void OptionsSprite::handleMouseUp(lang::Event* e) {
 
 bool OptionsSprite::update(int frame, lang::Rectangle* dirty, lang::Region* region) {
   if (m_pFullScreenBox) m_pFullScreenBox->setFrame(frameIsFullScreen() ? 1 : 0);
-  return FancyContainer::update(frame, dirty, region);
+  return TableOptions::update(frame, dirty, region);
 }
 
 void OptionsSprite::setVisible(bool visible) {

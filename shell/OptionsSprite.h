@@ -11,6 +11,7 @@
 #include "engine/FancyContainer.h"
 #include "engine/TextSprite.h"
 #include "shell/OptionsResult.h"
+#include "shell/TableDialogs.h"
 
 namespace lang {
 class Event;
@@ -26,7 +27,7 @@ class User;
 // "+optiondat". It writes the settings store itself and tells the table what changed by
 // the OptionsResult of each press. The controls live as long as the dialog; hiding it only
 // unloads their pictures (and saves the settings).
-class OptionsSprite : public lang::FancyContainer {
+class OptionsSprite : public lang::TableOptions {
  public:
   // Dialog coordinates of the background's top: the logo band above it.
   static constexpr int kBand = 26;
@@ -56,9 +57,10 @@ class OptionsSprite : public lang::FancyContainer {
   void saveSettings();
   void updateMusicLabel();
 
-  OptionsResult handleClick(lang::Event* e);
-  bool handleMouseMove(lang::Event* e);
-  void handleMouseUp(lang::Event* e);
+  // An OptionsResult.
+  int handleClick(lang::Event* e) override;
+  bool handleMouseMove(lang::Event* e) override;
+  void handleMouseUp(lang::Event* e) override;
 
   void setVisible(bool visible) override;
   bool update(int frame, lang::Rectangle* dirty, lang::Region* region) override;

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/GraphicsI.h"
+#include "base/Image.h"
+#include "base/String.h"
+#include "shell/HighScoreSprite.h"
+#include "tests/shell/DialogTestKit.h"
+
+using dialogkit::keyEvent;
+using dialogkit::pressAt;
+using dialogkit::pressOn;
+using lang::make;
+using lang::Ref;
+using lang::String;
+
+namespace {
+
+class HighScores : public dialogkit::DialogTest {
+ protected:
+  // As a table makes it: pictures for the game, the table view, hidden.
+  Ref<HighScoreSprite> create(int gameIndex = 0) {
+    Ref<HighScoreSprite> d = make<HighScoreSprite>(settings.get(), "SP", nullptr);
+    d->createSprites(gameIndex);
+    d->showTable();
+    d->setVisible(false);
+    return d;
+  }
+  void store(const std::vector<int>& scores) {
+    for (size_t i = 0; i < scores.size(); ++i)
+      settings->addScore(String("p") + static_cast<int>(i), "SP", 1, scores[i], 0);
+  }
+  void type(HighScoreSprite* d, const std::string& text) {
+    for (char c : text) d->keyPressed(keyEvent(c).get());
+  }
+  std::string cell(HighScoreSprite* d, int column, int row) {
+    lang::TextSprite* t = d->getCell(column, row);
+    return t != nullptr ? t->getText().c_str() : "<none>";
+  }
+  bool isChild(HighScoreSprite* d, lang::Sprite* s) {
+    for (int i = 0; i < d->childCount(); ++i)
+      if (d->childAt(i) == s) return true;
+    return false;
+  }
+  // Fades the dialog out to its end, as the table's frames do.
+  void fadeOutFully(HighScoreSprite* d) {
+    d->fadeOut();
+    lang::Rectangle dirty;
+    for (int frame = 0; frame < 20 && d->isVisible(); ++frame) d->update(frame, &dirty, nullptr);
+  }
+};
+
+}  // namespace
+
+TEST_F(HighScores, PlacedOverTheTableWithItsColumns) {
+  Ref<HighScoreSprite> d = create();
+  EXPECT_EQ(d->getX(), (640 - d->getWidth()) / 2);
+  EXPECT_EQ(d->getY(), 4);
+  EXPECT_EQ(d->getEnterButton()->getX(), d->getCloseButton()->getX()) << "ENTER takes CLOSE's place";
+  EXPECT_EQ(d->getClearButton()->getY() + d->getClearButton()->getHeight(), d->getCloseButton()->getY())
+      << "CLEAR sits directly above CLOSE";
+  EXPECT_EQ(d->getCloseButton()->getY() + d->getCloseButton()->getHeight(), d->getHeight() - 10);
+  EXPECT_EQ(d->childCount(), 0) << "a hidden dialog holds no children";
+}
+
+TEST_F(HighScores, AnEmptyListShowsRanksButNoClear) {
+  Ref<HighScoreSprite> d = create();
+  d->fadeIn();
+  ASSERT_TRUE(d->isBuilt());
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(cell(d.get(), 0, i), std::to_string(i + 1) + ".");
+  EXPECT_EQ(cell(d.get(), 3, 0), "<none>");
+  EXPECT_FALSE(isChild(d.get(), d->getClearButton()));
+  EXPECT_EQ(d->getClearButton()->getState(), lang::ButtonSprite::DISABLED);
+  EXPECT_TRUE(isChild(d.get(), d->getCloseButton()));
+  EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getClearButton()).get()), 0) << "CLEAR is not there";
+  EXPECT_EQ(fake->nativeBoxes(), 0);
+}
+
+TEST_F(HighScores, WhereANewResultEnters) {
+  const std::vector<int> ten = {100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
+  struct Case {
+    const char* name;
+    std::vector<int> stored;
+    int score;
+    int row;
+  };
+  const Case kCases[] = {
+      {"empty list", {}, 5, 0},
+      {"zero never qualifies", {30}, 0, -1},
+      {"below both equal scores", {50, 40, 40}, 40, 3},
+      {"equal to the tenth", ten, 10, -1},
+      {"above the tenth only", ten, 11, 9},
+      {"negative, nothing lower", {5}, -2, -1},
+  };
+  for (const Case& c : kCases) {
+    settings->removeScores("SP");
+    store(c.stored);
+    Ref<HighScoreSprite> d = create();
+    EXPECT_EQ(d->qualifies(3, c.score), c.row >= 0) << c.name;
+    d->show(3, c.score);
+    EXPECT_EQ(d->getEntryRow(), c.row) << c.name;
+    EXPECT_EQ(d->isEntryMode(), c.row >= 0) << c.name;
+  }
+}
+
+TEST_F(HighScores, TheEntryViewMovesTheLowerRowsDown) {
+  store({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
+  Ref<HighScoreSprite> d = create();
+  d->show(4, 65);
+  d->fadeIn();
+  ASSERT_EQ(d->getEntryRow(), 4);
+  EXPECT_EQ(cell(d.get(), 3, 3), "70");
+  EXPECT_EQ(cell(d.get(), 3, 4), "65");
+  EXPECT_EQ(cell(d.get(), 2, 4), "4");
+  EXPECT_EQ(cell(d.get(), 3, 5), "60");
+  EXPECT_EQ(cell(d.get(), 3, 9), "20") << "the old tenth row is not shown";
+  EXPECT_EQ(d->getCell(1, 4), d->getNameField());
+  EXPECT_TRUE(d->getNameField()->isEditable());
+  EXPECT_TRUE(isChild(d.get(), d->getEnterButton()));
+  EXPECT_FALSE(isChild(d.get(), d->getCloseButton()));
+  EXPECT_FALSE(isChild(d.get(), d->getClearButton()));
+  ASSERT_NE(d->getMessage(0), nullptr);
+  EXPECT_STREQ(d->getMessage(0)->getText().c_str(), "You qualify for a high score.");
+  EXPECT_STREQ(d->getMessage(1)->getText().c_str(), "Type name and click ENTER");
+  for (int line = 0; line < 2; ++line) {
+    EXPECT_LE(d->getMessage(line)->getY(), d->getEnterButton()->getY()) << "the lines stay above ENTER";
+    EXPECT_GT(d->getMessage(line)->getY(), d->getCell(3, 9)->getY()) << "and below the rows";
+  }
+}
+
+TEST_F(HighScores, TypingTheNameAndEnter) {
+  settings->setString("MRUHSNAME", "");
+  Ref<HighScoreSprite> d = create();
+  d->show(2, 5);
+  d->fadeIn();
+  type(d.get(), "Rosalind9");
+  EXPECT_STREQ(d->getNameField()->getText().c_str(), "Rosalin") << "seven characters";
+  d->keyPressed(keyEvent(8).get());
+  EXPECT_STREQ(d->getNameField()->getText().c_str(), "Rosali");
+  type(d.get(), "!?");
+  EXPECT_STREQ(d->getNameField()->getText().c_str(), "Rosali");
+  d->keyPressed(keyEvent(13).get());
+  EXPECT_FALSE(d->isEntryMode());
+  EXPECT_STREQ(settings->getScoreName("SP", 0).c_str(), "Rosali");
+  EXPECT_EQ(settings->getScore("SP", 0), 5);
+  EXPECT_EQ(settings->getScoreLevel("SP", 0), 2);
+  EXPECT_STREQ(settings->getString("MRUHSNAME", "?").c_str(), "Rosali");
+  // The table view afterwards: one row, CLEAR enabled, the new row still marked.
+  EXPECT_EQ(cell(d.get(), 1, 0), "Rosali");
+  EXPECT_EQ(cell(d.get(), 3, 1), "<none>");
+  EXPECT_TRUE(isChild(d.get(), d->getClearButton()));
+  EXPECT_NE(d->getClearButton()->getState(), lang::ButtonSprite::DISABLED);
+  EXPECT_EQ(d->getEntryRow(), 0);
+  type(d.get(), "xyz");
+  EXPECT_EQ(settings->getScore("SP", 1), -1) << "keys do nothing outside entry mode";
+}
+
+TEST_F(HighScores, TheLastNameIsOfferedAndEnterStoresAnEmptyOne) {
+  settings->setString("MRUHSNAME", "Ada");
+  Ref<HighScoreSprite> d = create();
+  d->show(1, 40);
+  EXPECT_STREQ(d->getNameField()->getText().c_str(), "Ada");
+  for (int i = 0; i < 3; ++i) d->keyPressed(keyEvent(8).get());
+  d->keyPressed(keyEvent(8).get());
+  d->fadeIn();
+  EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getEnterButton()).get()), 2);
+  EXPECT_STREQ(settings->getScoreName("SP", 0).c_str(), "");
+  EXPECT_EQ(settings->getScore("SP", 0), 40);
+  EXPECT_STREQ(settings->getString("MRUHSNAME", "?").c_str(), "");
+}
+
+TEST_F(HighScores, HidingWhileANameIsTypedStoresIt) {
+  Ref<HighScoreSprite> d = create();
+  d->show(1, 12);
+  d->fadeIn();
+  type(d.get(), "Kit");
+  fadeOutFully(d.get());
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_STREQ(settings->getScoreName("SP", 0).c_str(), "Kit");
+  EXPECT_EQ(d->childCount(), 0);
+  EXPECT_FALSE(d->isBuilt());
+  d->fadeIn();
+  EXPECT_EQ(cell(d.get(), 1, 0), "Kit") << "shown again: the table view";
+}
+
+TEST_F(HighScores, ClicksInEntryMode) {
+  store({30, 20});
+  Ref<HighScoreSprite> d = create();
+  d->show(1, 25);
+  d->fadeIn();
+  lang::Rectangle dirty;
+  for (int frame = 0; frame < 10; ++frame) d->update(frame, &dirty, nullptr);
+  ASSERT_FALSE(d->isFading());
+  EXPECT_EQ(d->handleClick(pressAt(2, 470).get()), 0) << "outside";
+  EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getClearButton()).get()), 0) << "CLEAR is disabled";
+  EXPECT_FALSE(d->isFading());
+  EXPECT_TRUE(d->isEntryMode());
+  EXPECT_EQ(fake->nativeBoxes(), 0);
+  // CLOSE's place is ENTER's now: a press there stores, it does not close.
+  EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getCloseButton()).get()), 2);
+  EXPECT_FALSE(d->isFading());
+  EXPECT_EQ(settings->getScore("SP", 1), 25);
+}
+
+TEST_F(HighScores, ClearingAsksFirst) {
+  store({30, 20});
+  Ref<HighScoreSprite> d = create();
+  d->fadeIn();
+  fake->setNativeBoxAnswer(plat::IDNO);
+  EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getClearButton()).get()), 3);
+  EXPECT_EQ(fake->nativeBoxes(), 1);
+  EXPECT_EQ(fake->lastNativeBoxText(), String::loadString(1001).c_str());
+  EXPECT_EQ(fake->lastNativeBoxCaption(), String::loadString(1002).c_str());
+  EXPECT_FALSE(fake->lastNativeBoxText().empty());
+  EXPECT_EQ(settings->getScore("SP", 1), 20) << "No keeps the list";
+
+  fake->setNativeBoxAnswer(plat::IDYES);
+  EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getClearButton()).get()), 3);
+  EXPECT_EQ(settings->getScore("SP", 0), -1);
+  EXPECT_EQ(cell(d.get(), 1, 0), "");
+  EXPECT_FALSE(isChild(d.get(), d->getClearButton())) << "the emptied list has no CLEAR";
+}
+
+TEST_F(HighScores, CloseAndPointer) {
+  Ref<HighScoreSprite> d = create();
+  d->fadeIn();
+  lang::ButtonSprite* close = d->getCloseButton();
+  EXPECT_TRUE(d->handleMouseMove(pressOn(d.get(), close).get()));
+  EXPECT_EQ(close->getState(), lang::ButtonSprite::HOVER);
+  EXPECT_FALSE(d->handleMouseMove(pressAt(d->getX() + 4, d->getY() + 120).get()));
+  EXPECT_EQ(close->getState(), lang::ButtonSprite::NORMAL);
+  EXPECT_EQ(d->handleClick(pressOn(d.get(), close).get()), 1);
+  EXPECT_TRUE(d->isFading());
+  fadeOutFully(d.get());
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(d->childCount(), 0);
+}
+
+TEST_F(HighScores, TheNewRowIsDrawnInYellow) {
+  store({50, 40});
+  Ref<HighScoreSprite> d = create();
+  d->show(1, 45);
+  d->fadeIn();
+  d->keyPressed(keyEvent('Q').get());
+  d->keyPressed(keyEvent(13).get());
+  lang::Rectangle dirty;
+  for (int frame = 0; frame < 10; ++frame) d->update(frame, &dirty, nullptr);
+  ASSERT_FALSE(d->isFading());
+
+  Ref<lang::Image> screen = make<lang::Image>(640, 480, 1, false);
+  Ref<lang::GraphicsI> g = screen->getGraphics();
+  d->paint(g.get());
+  auto yellowIn = [&](lang::TextSprite* t) {
+    const lang::Rectangle& b = t->getBounds();
+    int count = 0;
+    for (int y = b.y; y < b.y + b.height; ++y)
+      for (int x = b.x; x < b.x + b.width; ++x) {
+        const uint32_t p = screen->getPixels()[(d->getY() + y) * 640 + d->getX() + x];
+        const int r = (p >> 16) & 0xFF, gr = (p >> 8) & 0xFF, bl = p & 0xFF;
+        if (r > 180 && gr > 180 && bl < 90) ++count;
+      }
+    return count;
+  };
+  EXPECT_GT(yellowIn(d->getCell(3, 1)), 0) << "the stored row";
+  EXPECT_EQ(yellowIn(d->getCell(3, 0)), 0) << "an old row";
+  d->show(1, 0);
+  EXPECT_EQ(d->getEntryRow(), -1) << "until the next result";
+}
