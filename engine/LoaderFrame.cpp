@@ -134,15 +134,21 @@ void LoaderFrame::setCanvas(GameCanvas* canvas) {
 
 void LoaderFrame::onCanvasChanged() {}
 
+bool LoaderFrame::setUpSound(const std::function<bool(bool winMM)>& attempt,
+                             const std::function<void(int ms)>& sleep, bool winMM) {
+  if (attempt(winMM)) return true;
+  sleep(kSoundRetryDelay);
+  if (attempt(winMM)) return true;
+  return attempt(true);
+}
+
 bool LoaderFrame::initSound() {
   if (m_bSoundFailed) return false;
   const int mix = m_settings ? m_settings->getInt("MIXBUFFER", -1) : -1;
   const bool winMM = m_settings ? m_settings->getInt("USEWINMM", 0) != 0 : false;
   const plat::WindowHandle window = getHandle();
-  if (AudioClip::initSound(window, mix, winMM)) return true;
-  Thread::sleep(kSoundRetryDelay);
-  if (AudioClip::initSound(window, mix, winMM)) return true;
-  const bool ok = AudioClip::initSound(window, mix, true);
+  const bool ok = setUpSound([&](bool useWinMM) { return AudioClip::initSound(window, mix, useWinMM); },
+                             [](int ms) { Thread::sleep(ms); }, winMM);
   // A machine without sound would otherwise freeze every screen switch for the retry delay.
   m_bSoundFailed = !ok;
   return ok;

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 
 #include "base/AudioClip.h"
 #include "base/Frame.h"
@@ -61,6 +62,11 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   // Four bytes, most significant first; 0 past the end.
   static int readInt(InputStream* in);
   const String& getProgramFolder();
+
+  // The sound set-up's tries: as configured, again after kSoundRetryDelay, then once more
+  // with WinMM output forced; the last answer counts.
+  static bool setUpSound(const std::function<bool(bool winMM)>& attempt,
+                         const std::function<void(int ms)>& sleep, bool winMM);
 
   // Whether a desktop of that depth starts in full screen: 24 bits by default, 15, 16 and
   // 32 bits only when the setting asks, any other depth always.

@@ -287,3 +287,36 @@ TEST_F(Loader, ClosingWithoutAScreenEndsTheFrame) {
   frame->onClose();
   EXPECT_TRUE(frame->isQuitting());
 }
+
+TEST(LoaderFrame, SoundSetUpIsTriedThreeTimesAtMost) {
+  struct Case {
+    const char* name;
+    bool winMM;
+    std::vector<bool> answers;  // of the successive attempts
+    std::string expected;       // 'a' an attempt as configured, 'W' with WinMM forced, 's' the wait
+    bool ok;
+  };
+  const Case kCases[] = {
+      {"first try", false, {true}, "a", true},
+      {"second try after the wait", false, {false, true}, "asa", true},
+      {"third try with WinMM", false, {false, false, true}, "asaW", true},
+      {"no sound at all", false, {false, false, false}, "asaW", false},
+      {"WinMM asked for", true, {false, false, false}, "WsWW", false},
+  };
+  for (const Case& c : kCases) {
+    std::string seen;
+    size_t next = 0;
+    const bool ok = LoaderFrame::setUpSound(
+        [&](bool winMM) {
+          seen += winMM ? 'W' : 'a';
+          return next < c.answers.size() && c.answers[next++];
+        },
+        [&](int ms) {
+          EXPECT_EQ(ms, LoaderFrame::kSoundRetryDelay);
+          seen += 's';
+        },
+        c.winMM);
+    EXPECT_EQ(seen, c.expected) << c.name;
+    EXPECT_EQ(ok, c.ok) << c.name;
+  }
+}
