@@ -8,10 +8,12 @@
 #include "../support/TempFolder.h"
 #include "TableTestKit.h"
 #include "base/Rectangle.h"
+#include "base/ResourceLibrary.h"
 #include "engine/ToolTipSprite.h"
 #include "platform/Clock.h"
 #include "platform/FakeBackend.h"
 #include "shell/SolitaireCanvas.h"
+#include "shell/WinAnimation.h"
 
 using lang::Event;
 using tablekit::FakeTable;
@@ -620,6 +622,77 @@ TEST_F(TableTest, DisposingSavesTheGame) {
   table->dispose();
   lang::ByteArray image;
   EXPECT_TRUE(settings->getBytes("FAKE", image));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableTest, TheWinAnimationSendsEveryCardIntoOneFigure) {
+  for (int i = tablekit::kFirstCard; i <= tablekit::kLastCard; ++i)
+    table->setCardFace(table->card(i), i % 52);
+  table->card(8)->setVisible(false);
+  table->playWinAnimation();
+  EXPECT_EQ(table->buttonAt(tablekit::kDealButton)->getState(), lang::ButtonSprite::DISABLED);
+  int pattern = -1;
+  for (int p = 0; p < winanim::kPatterns; ++p) {
+    const winanim::Flight f = winanim::flightOf(p, 0);
+    if (table->card(8)->getTargetX() == f.x && table->card(8)->getTargetY() == f.y) pattern = p;
+  }
+  ASSERT_NE(pattern, -1);
+  for (int k = 0; k <= tablekit::kLastCard - tablekit::kFirstCard; ++k) {
+    lang::CardSprite* card = table->card(tablekit::kFirstCard + k);
+    const winanim::Flight f = winanim::flightOf(pattern, k);
+    EXPECT_EQ(card->getTargetX(), f.x) << k;
+    EXPECT_EQ(card->getTargetY(), f.y) << k;
+    EXPECT_EQ(card->getColumn(), 0) << k;  // every card shows its back
+    EXPECT_TRUE(card->isVisible()) << k;
+  }
+}
+
+TEST_F(TableTest, DialogsComeFromTheInstalledMakers) {
+  lang::TableDialogMakers& makers = lang::TableDialogMakers::installed();
+  std::string asked;
+  makers.options = [&](lang::User* s, lang::AudioClip* music, lang::AudioClip* bell, lang::Component*,
+                       lang::Vector* files, const lang::String& version, int game) {
+    asked = std::string(version.c_str()) + " game " + std::to_string(game);
+    EXPECT_EQ(s, settings.get());
+    EXPECT_EQ(music, table->getMusicClip());
+    EXPECT_EQ(bell, table->clip(lang::SolitaireCanvas::kBellClip));
+    EXPECT_EQ(files, table->getMusicFiles());
+    lang::Ref<lang::TableOptions> made = lang::make<tablekit::FakeOptions>();
+    return made;
+  };
+  makers.highScores = [&](lang::User*, const lang::String& key, lang::Component*, int) {
+    asked += std::string(" ") + key.c_str();
+    lang::Ref<lang::TableHighScores> made = lang::make<tablekit::FakeHighScores>();
+    return made;
+  };
+  lang::TableOptions* options = table->createOptionsSprite();
+  lang::TableHighScores* scores = table->createHighScoreSprite("SP");
+  EXPECT_EQ(table->createInstructDialog(nullptr, nullptr, nullptr, nullptr), nullptr);  // no maker
+  makers = lang::TableDialogMakers();
+  EXPECT_EQ(asked, "1.10 game 0 SP");
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(scores, nullptr);
+  EXPECT_FALSE(options->isVisible());
+  EXPECT_FALSE(scores->isVisible());
+}
+
+TEST_F(TableTest, CardSpritesFromTheResourceLibrary) {
+  lang::setResourceLibraryName(QB_BIN_DIR "/tovrin.dll");
+  lang::Ref<lang::CardSprite> large = table->createCardSprite(false);
+  const int width = table->getCardWidth(), height = table->getCardHeight();
+  lang::Ref<lang::CardSprite> small = table->createCardSprite(true);
+  lang::setResourceLibraryName(lang::String());
+  EXPECT_TRUE(large->instanceOf("RotateCardSprite"));
+  EXPECT_FALSE(large->isVisible());
+  EXPECT_GT(width, 40);
+  EXPECT_GT(height, width);
+  EXPECT_LT(table->getCardWidth(), width);
+  lang::Ref<lang::Rectangle> clip = large->getClipRect();
+  ASSERT_TRUE(clip);
+  EXPECT_TRUE(clip->equals(lang::make<lang::Rectangle>(4, 4, 632, 437).get()));
 }
 
 }  // namespace
