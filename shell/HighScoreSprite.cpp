@@ -283,12 +283,17 @@ void HighScoreSprite::show(int level, int score) {
   }
 }
 
-void HighScoreSprite::storeEntry(bool reload) {
+bool HighScoreSprite::storeEntry(bool reload) {
+  // The Enter key (window thread), ENTER (input thread) and the end of a fade (render
+  // thread) may race: only the first stores the row.
+  lang::SyncLock lock(this, true);
+  if (!m_bEntryMode) return false;
   const String name = m_pNameField ? m_pNameField->getText() : String();
   m_pSettings->addScore(name, m_tableKey, m_nNewLevel, m_nNewScore, 0);
   m_pSettings->setString(kLastNameKey, name);
   showTable();
   if (reload) reloadImages();
+  return true;
 }
 
 void HighScoreSprite::confirmClear() {
@@ -302,7 +307,9 @@ void HighScoreSprite::confirmClear() {
 }
 
 void HighScoreSprite::keyPressed(lang::Event* e) {
-  if (e == nullptr || !m_bEntryMode || !m_pNameField) return;
+  if (e == nullptr || !m_pNameField) return;
+  lang::SyncLock lock(this, true);
+  if (!m_bEntryMode) return;
   if (e->key == dialogs::kKeyEnter) {
     storeEntry(true);
     return;
@@ -343,10 +350,7 @@ int HighScoreSprite::handleClick(lang::Event* e) {
     }
     return 0;
   }
-  if (hit(m_pEnterButton.get())) {
-    storeEntry(true);
-    return 2;
-  }
+  if (hit(m_pEnterButton.get()) && storeEntry(true)) return 2;
   return 0;
 }
 

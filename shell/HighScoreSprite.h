@@ -70,8 +70,9 @@ class HighScoreSprite : public lang::TableHighScores {
 
   // Both views: the list rows, with the new result in entryRow when entry is set.
   void buildView(bool entry);
-  // ENTER, the Enter key and a hide in entry mode: the row goes into the list.
-  void storeEntry(bool reload);
+  // ENTER, the Enter key and a hide in entry mode: the row goes into the list. False when
+  // it was stored already.
+  bool storeEntry(bool reload);
   lang::Ref<lang::TextSprite> text(bool highlighted, const lang::String& s, int alignment, int x, int y);
   int referenceColumn() const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/GraphicsI.h"
@@ -267,4 +268,21 @@ TEST_F(HighScores, TheNewRowIsDrawnInYellow) {
   EXPECT_EQ(yellowIn(d->getCell(3, 0)), 0) << "an old row";
   d->show(1, 0);
   EXPECT_EQ(d->getEntryRow(), -1) << "until the next result";
+}
+
+TEST_F(HighScores, TheEntryIsStoredOnceWhateverStoresItFirst) {
+  for (int round = 0; round < 20; ++round) {
+    settings->removeScores("SP");
+    Ref<HighScoreSprite> d = create();
+    d->show(1, 10 + round);
+    d->fadeIn();
+    Ref<lang::Event> enterKey = keyEvent(13);
+    Ref<lang::Event> press = pressOn(d.get(), d->getEnterButton());
+    std::thread window([&] { d->keyPressed(enterKey.get()); });
+    d->handleClick(press.get());
+    window.join();
+    d->setVisible(false);
+    EXPECT_EQ(settings->getScore("SP", 0), 10 + round);
+    EXPECT_EQ(settings->getScore("SP", 1), -1) << "round " << round << ": one row";
+  }
 }
