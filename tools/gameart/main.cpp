@@ -12,6 +12,7 @@ using Drawer = void (*)(const std::string& folder);
 // One line per game.
 const Drawer kGames[] = {
     gameart::drawSpider,
+    gameart::drawAccordion,
 };
 
 }  // namespace

@@ -1,0 +1,410 @@
+#include "games/accordion/AccordianCanvas.h"
+
+#include <vector>
+
+#include "base/Dimension.h"
+#include "base/Event.h"
+#include "base/IntArray.h"
+#include "base/ObjectArray.h"
+#include "base/SyncLock.h"
+#include "engine/NumberSprite.h"
+#include "engine/WaveSprite.h"
+
+namespace lang {
+namespace {
+
+Image* imageAt(ImageArray* images, int index) {
+  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
+}
+
+}  // namespace
+
+bool AccordianCanvas::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+}
+
+void AccordianCanvas::configure() {
+  if (m_gameName) m_gameName->setFrame(kGameIndex);
+  getSprites()->setSize(kSpriteCount);
+  m_nFirstCard = kFirstCardSprite;
+  m_nLastCard = kLastCardSprite;
+  m_nGameOverSprite = kGameOverSprite;
+  m_flow.confirmBox = kConfirmSprite;
+  m_flow.undoButton = kUndoSprite;
+}
+
+void AccordianCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
+  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("accord.dat") : dataName, unused);
+  configure();
+  loadData(folder);
+}
+
+bool AccordianCanvas::createState() {
+  m_bGameInProgress = false;
+  m_state = make<AccordianState>(getSettings());
+  m_nShownScore = m_state->getScore();
+  return SolitaireCanvas::createState();
+}
+
+void AccordianCanvas::putSprite(int index, Sprite* sprite) {
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
+  SyncLock lock(this, true);
+  sprite->addRef();  // the array holds one reference, released with the canvas
+  if (Sprite* old = sprites->at(index)) old->release();
+  sprites->set(index, sprite);
+}
+
+void AccordianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
+  if (!m_state) return;
+  const Dimension& size = getSize();
+  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  int img = 0, n = 0;
+  auto nextInt = [&] { return layoutInt(n++); };
+
+  Ref<Sprite> background = make<Sprite>();
+  background->setImage(m_background.get());
+  background->setLocation(0, 0);
+  putSprite(kBackgroundSprite, background.get());
+  if (m_gameName) {
+    m_gameName->setFrame(kGameIndex);
+    m_gameName->setLocation((640 - m_gameName->getWidth()) / 2, 440 - m_gameName->getHeight());
+    putSprite(kNameSprite, m_gameName.get());
+  }
+  m_overlay.reset(imageAt(images, img++));
+  m_nOverlayX = nextInt();
+  m_nOverlayY = nextInt();
+  Ref<Sprite> decoration = make<Sprite>();
+  decoration->setImage(imageAt(images, img++));
+  const int dx = nextInt(), dy = nextInt();
+  decoration->setLocation(dx, dy);
+  putSprite(kDecorationSprite, decoration.get());
+
+  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int mx = nextInt(), my = nextInt();
+  m_menuButton->setLocation(mx, my);
+  m_menuButton->setEnabled(true);
+  putSprite(kMenuButtonSprite, m_menuButton.get());
+  if (m_menu) {
+    m_menu->setVisible(false);
+    putSprite(kPopupSprite, m_menu.get());
+  }
+  n += 2;  // this pair serves other tables
+  m_nDealX = nextInt();
+  m_nDealY = nextInt();
+  m_nGatherX = nextInt();
+  m_nGatherY = nextInt();
+  m_nDeckX = nextInt();
+  m_nDeckY = nextInt();
+
+  if (images != nullptr && img + 3 <= images->length) {
+    m_deck = make<DeckSprite>(*images, &img);
+    m_deck->setLocation(m_nDeckX, 480);
+    m_deck->setVariant(m_nScheme);
+    putSprite(kDeckSprite, m_deck.get());
+  } else {
+    img += 3;
+  }
+
+  Ref<CardSprite> first = createCardSprite(false);
+  putSprite(kFirstCardSprite, first.get());
+  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+
+  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  const int ox = nextInt(), oy = nextInt();
+  over->setLocation(ox, oy);
+  over->setVisible(false);
+  putSprite(kGameOverSprite, over.get());
+
+  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
+  const int bx = nextInt(), by = nextInt();
+  m_dealButton->setLocation(bx, by);
+  m_dealButton->setEnabled(false);
+  putSprite(kDealButtonSprite, m_dealButton.get());
+
+  Ref<NumberSprite> score = make<NumberSprite>();
+  {
+    ObjectArray objects(1);
+    objects[0] = imageAt(images, img++);
+    IntArray ints(4);
+    ints[0] = nextInt();
+    ints[1] = nextInt();
+    ints[2] = NumberSprite::CENTER;
+    ints[3] = m_nShownScore;
+    score->init(objects, ints);
+    objects[0] = nullptr;  // borrowed: the array must not release it
+  }
+  putSprite(kScoreSprite, score.get());
+
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
+  const int cx = nextInt(), cy = nextInt();
+  box->setLocation(cx, cy);
+  box->setVisible(false);
+  putSprite(kConfirmSprite, box.get());
+  Image* yesNo = imageAt(images, img++);
+  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
+  const int yx = nextInt(), yy = nextInt();
+  yes->setLocation(cx + yx, cy + yy);
+  yes->setEnabled(false);
+  putSprite(kYesSprite, yes.get());
+  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
+  const int nx = nextInt(), ny = nextInt();
+  no->setLocation(cx + nx, cy + ny);
+  no->setEnabled(false);
+  putSprite(kNoSprite, no.get());
+  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int ux = nextInt(), uy = nextInt();
+  undo->setLocation(ux, uy);
+  undo->setEnabled(false);
+  putSprite(kUndoSprite, undo.get());
+
+  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
+  putSprite(kHighScoreSprite, createHighScoreSprite("AC"));
+  putSprite(kOptionsSprite, createOptionsSprite());
+
+  SolitaireCanvas::setup(images, sounds);
+  showState();
+}
+
+// ---- Places --------------------------------------------------------------------------------
+
+int AccordianCanvas::cardX(int pile, int index) const {
+  int x = m_nCardWidth / 2 + 5 + 2 * index;
+  AccordianState* s = accordion();
+  for (int p = 0; s != nullptr && p < pile && p < s->pileCount(); ++p) x += 2 * s->pile(p).count() + 9;
+  if (m_hoveredCard != nullptr && pile > m_hoveredCard->getPile()) x += kOpening;
+  return x;
+}
+
+int AccordianCanvas::cardY(int pile) const { return pile == m_nSelectedPile ? kRowY - kSelectedRise : kRowY; }
+
+void AccordianCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) {
+  if (sprite == nullptr || sprite->getPile() < 0) return;
+  const int x = cardX(sprite->getPile(), sprite->getPosition()), y = cardY(sprite->getPile());
+  if (sprite->getTargetX() == x && sprite->getTargetY() == y) return;
+  if (animate)
+    sprite->moveTo(x, y, table::moveSteps(x - sprite->getX(), y - sprite->getY()) + extraSteps);
+  else
+    sprite->setLocation(x, y);
+}
+
+void AccordianCanvas::layoutCards() {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+}
+
+CardSprite* AccordianCanvas::cardUnder(int x, int y, bool visibleOnly) const {
+  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || (visibleOnly && !card->isVisible())) continue;
+    if (card->contains(x, y)) return card;
+  }
+  return nullptr;
+}
+
+// ---- Dealing -------------------------------------------------------------------------------
+
+bool AccordianCanvas::deal(bool fresh, bool sameDeal) {
+  m_nSelectedPile = -1;
+  m_hoveredCard = nullptr;
+  return dealFlow(fresh, sameDeal);
+}
+
+void AccordianCanvas::dealCardSprites() {
+  AccordianState* s = accordion();
+  for (int p = 0; s != nullptr && p < s->pileCount(); ++p) {
+    if (s->pile(p).count() == 0) continue;
+    dealCardSprite(s->pile(p).visible(0), p, 0, cardX(p, 0), cardY(p));
+  }
+}
+
+void AccordianCanvas::showState() {
+  AccordianState* s = accordion();
+  m_nSelectedPile = -1;
+  m_hoveredCard = nullptr;
+  if (s != nullptr && !s->isFinished()) {
+    m_nPhase = table::kPlaying;
+    int next = kFirstCardSprite;
+    for (int p = 0; p < s->pileCount(); ++p) {
+      const CardPile& pile = s->pile(p);
+      for (int i = 0; i < pile.count(); ++i) {
+        CardSprite* card = cardAt(next++);
+        if (card == nullptr) continue;
+        setCardFace(card, pile.visible(i));
+        card->setPlace(p, i);
+        card->setShadow(0, 0, 0, 0);
+        placeCardSprite(card, false, 0);
+      }
+    }
+    for (; next <= kLastCardSprite; ++next) {
+      if (CardSprite* card = cardAt(next)) card->setVisible(false);
+    }
+    if (m_dealButton) m_dealButton->setEnabled(false);
+    followUndo();
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    setMusicPlaying(true);
+  } else {
+    m_nPhase = table::kGameOver;
+    if (ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite)) undo->setEnabled(false);
+    setMusicPlaying(false);
+  }
+  if (isGameInProgress()) {
+    showDealButton(true);
+  } else {
+    if (m_instructions) {
+      m_instructions->showPage(0, false);
+      m_instructions->setVisible(true);
+    }
+    showDealButton(false);
+  }
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+void AccordianCanvas::refreshScore() {
+  if (!m_state || m_state->getScore() == m_nShownScore) return;
+  m_nShownScore = m_state->getScore();
+  showScore(m_nShownScore);
+}
+
+bool AccordianCanvas::mousePressed(Event* e) {
+  if (SolitaireCanvas::mousePressed(e)) return true;
+  AccordianState* s = accordion();
+  if (s == nullptr) return true;
+  refreshScore();
+  if (m_nPhase == table::kConfirm) {
+    confirmBoxPressed(e);
+    return true;
+  }
+  if (m_nPhase != table::kPlaying) return false;
+  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
+  if (undo != nullptr && undo->isHit(e->x, e->y)) {
+    if (s->undo()) {
+      playTurn();
+      showState();
+    }
+    followUndo();
+    return true;
+  }
+  // Cards never leave the row, so every card sprite is in play.
+  if (CardSprite* card = cardUnder(e->x, e->y, false)) {
+    if (m_nSelectedPile < 0)
+      selectPile(card->getPile());
+    else
+      completeMove(card->getPile());
+  }
+  notePickUp(e);
+  followUndo();
+  return true;
+}
+
+bool AccordianCanvas::mouseMoved(Event* e) {
+  if (SolitaireCanvas::mouseMoved(e)) return true;
+  if (m_nPhase != table::kPlaying) return false;
+  CardSprite* hovered = cardUnder(e->x, e->y, true);
+  // A card still flying to its place would open the row under the pointer and close it
+  // again on the next move.
+  if (hovered != nullptr && hovered->isBusy() && m_hoveredCard != nullptr &&
+      m_hoveredCard->getPile() != hovered->getPile())
+    hovered = nullptr;
+  if (hovered != m_hoveredCard) {
+    m_hoveredCard = hovered;
+    layoutCards();
+  }
+  return false;
+}
+
+void AccordianCanvas::selectPile(int pile) {
+  m_nSelectedPile = pile;
+  playDeal();
+  layoutCards();
+}
+
+bool AccordianCanvas::completeMove(int target) {
+  AccordianState* s = accordion();
+  const int from = m_nSelectedPile;
+  if (from < 0 || s == nullptr) {
+    m_nPhase = table::kPlaying;
+    return false;
+  }
+  const int below = target >= 0 && target < s->pileCount() ? s->pile(target).count() : 0;
+  if (!s->move(from, target)) {
+    m_nSelectedPile = -1;
+    layoutCards();
+    return false;
+  }
+  m_nPhase = table::kMoving;
+  const bool jump = target < from - 1;
+  int firstMoved = -1, lastOfTarget = -1;
+  {
+    SyncLock lock(this, true);
+    int k = below;
+    for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
+      CardSprite* card = cardAt(i);
+      if (card == nullptr) continue;
+      const int pile = card->getPile();
+      if (pile == target) {
+        lastOfTarget = i;
+      } else if (pile == from) {
+        if (firstMoved < 0) firstMoved = i;
+        card->setPlace(target, k++);
+        if (jump) card->moveTo(card->getX(), card->getY() - kLift, 5);
+      } else if (pile > from) {
+        card->setPlace(pile - 1, card->getPosition());
+      }
+    }
+  }
+  m_bAnimating = true;
+  waitWhileAnimating();
+  if (jump && firstMoved > lastOfTarget && lastOfTarget >= 0) {
+    // Back into pile order: the moved cards go right after the target's own, so that each
+    // pile is still drawn over its left neighbour.
+    SyncLock lock(this, true);
+    SpriteArray* sprites = getSprites();
+    const int moved = s->pile(target).count() - below;
+    std::vector<Sprite*> order;
+    for (int i = firstMoved; i < firstMoved + moved; ++i) order.push_back(sprites->at(i));
+    for (int i = lastOfTarget + 1; i < firstMoved; ++i) order.push_back(sprites->at(i));
+    int at = lastOfTarget + 1;
+    for (Sprite* sprite : order) sprites->set(at++, sprite);
+  }
+  m_nSelectedPile = -1;
+  layoutCards();
+  m_bAnimating = true;
+  waitWhileAnimating();
+  m_nShownScore = s->getScore();
+  showScore(m_nShownScore);
+  playBell();
+  if (s->isFinished()) {
+    waitWhileAnimating();
+    gameEnded();
+  } else {
+    m_hoveredCard = nullptr;
+    layoutCards();
+    m_nPhase = table::kPlaying;
+    followUndo();
+  }
+  return true;
+}
+
+// ---- The flow ------------------------------------------------------------------------------
+
+void AccordianCanvas::tick() {
+  {
+    SyncLock lock(this, true);
+    tickFlow();
+  }
+  SolitaireCanvas::tick();
+}
+
+void AccordianCanvas::gameEnded() {
+  m_hoveredCard = nullptr;
+  m_nSelectedPile = -1;
+  endGame();
+}
+
+void AccordianCanvas::doCommand() { runCommand(); }
+
+void AccordianCanvas::askConfirm() { askConfirmBox(); }
+
+}  // namespace lang
