@@ -6,5 +6,6 @@ namespace gameart {
 
 void drawSpider(const std::string& folder);
 void drawAccordion(const std::string& folder);
+void drawCircle(const std::string& folder);
 
 }  // namespace gameart

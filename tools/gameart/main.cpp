@@ -13,6 +13,7 @@ using Drawer = void (*)(const std::string& folder);
 const Drawer kGames[] = {
     gameart::drawSpider,
     gameart::drawAccordion,
+    gameart::drawCircle,
 };
 
 }  // namespace

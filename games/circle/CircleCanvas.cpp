@@ -1,0 +1,442 @@
+#include "games/circle/CircleCanvas.h"
+
+#include <cmath>
+
+#include "base/Dimension.h"
+#include "base/Event.h"
+#include "base/IntArray.h"
+#include "base/ObjectArray.h"
+#include "base/SyncLock.h"
+#include "base/Thread.h"
+#include "engine/NumberSprite.h"
+#include "engine/RotateCardSprite.h"
+#include "engine/WaveSprite.h"
+
+namespace lang {
+namespace {
+
+// The anchor of each pile: the stock and the discards across the middle, then the clock
+// piles from twelve o'clock clockwise.
+constexpr int kAnchorX[CircleState::kPiles] = {257, 326, 388, 320, 402, 463, 484, 463,
+                                               402, 320, 238, 177, 155, 177, 238};
+constexpr int kAnchorY[CircleState::kPiles] = {220, 220, 220, 62,  81,  141, 222, 302,
+                                               358, 378, 358, 299, 218, 140, 83};
+constexpr int kGatherSteps = 12;
+constexpr int kDealPauseFrames = 2;
+constexpr int kTurnPauseFrames = 2;  // between the two cards of a stock turn
+
+Image* imageAt(ImageArray* images, int index) {
+  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
+}
+
+}  // namespace
+
+bool CircleCanvas::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+}
+
+void CircleCanvas::configure() {
+  if (m_gameName) m_gameName->setFrame(kGameIndex);
+  getSprites()->setSize(kSpriteCount);
+  m_nFirstCard = kFirstCardSprite;
+  m_nLastCard = kLastCardSprite;
+  m_nGameOverSprite = kGameOverSprite;
+  m_flow.confirmBox = kConfirmSprite;
+  m_flow.undoButton = kUndoSprite;
+  m_nDealPauseFrames = kDealPauseFrames;
+}
+
+void CircleCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
+  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("circle.dat") : dataName, unused);
+  configure();
+  loadData(folder);
+}
+
+bool CircleCanvas::createState() {
+  m_bGameInProgress = false;
+  m_state = make<CircleState>(getSettings());
+  m_nShownScore = m_state->getScore();
+  return SolitaireCanvas::createState();
+}
+
+void CircleCanvas::putSprite(int index, Sprite* sprite) {
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
+  SyncLock lock(this, true);
+  sprite->addRef();  // the array holds one reference, released with the canvas
+  if (Sprite* old = sprites->at(index)) old->release();
+  sprites->set(index, sprite);
+}
+
+void CircleCanvas::setup(ImageArray* images, ObjectArray* sounds) {
+  if (!m_state) return;
+  const Dimension& size = getSize();
+  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  for (int p = 0; p < kPiles; ++p) {
+    m_pileX[p] = kAnchorX[p];
+    m_pileY[p] = kAnchorY[p];
+  }
+  int img = 0, n = 0;
+  auto nextInt = [&] { return layoutInt(n++); };
+
+  Ref<Sprite> background = make<Sprite>();
+  background->setImage(m_background.get());
+  background->setLocation(0, 0);
+  putSprite(kBackgroundSprite, background.get());
+  m_overlay.reset(imageAt(images, img++));
+  m_nOverlayX = nextInt();
+  m_nOverlayY = nextInt();
+  if (m_gameName) {
+    m_gameName->setFrame(kGameIndex);
+    m_gameName->setLocation(640 - m_gameName->getWidth(), 440 - m_gameName->getHeight());
+    putSprite(kNameSprite, m_gameName.get());
+  }
+  Ref<Sprite> decoration = make<Sprite>();
+  decoration->setImage(imageAt(images, img++));
+  const int dx = nextInt(), dy = nextInt();
+  decoration->setLocation(dx, dy);
+  putSprite(kDecorationSprite, decoration.get());
+
+  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int mx = nextInt(), my = nextInt();
+  m_menuButton->setLocation(mx, my);
+  m_menuButton->setEnabled(true);
+  putSprite(kMenuButtonSprite, m_menuButton.get());
+  if (m_menu) {
+    m_menu->setVisible(false);
+    putSprite(kPopupSprite, m_menu.get());
+  }
+  n += 2;  // this pair serves other tables
+  m_nDealX = nextInt();
+  m_nDealY = nextInt();
+  m_nGatherX = nextInt();
+  m_nGatherY = nextInt();
+  m_nDeckX = nextInt();
+  m_nDeckY = nextInt();
+
+  if (images != nullptr && img + 3 <= images->length) {
+    m_deck = make<DeckSprite>(*images, &img);
+    m_deck->setLocation(m_nDeckX, 480);
+    m_deck->setVariant(m_nScheme);
+    putSprite(kDeckSprite, m_deck.get());
+  } else {
+    img += 3;
+  }
+
+  Ref<CardSprite> first = createCardSprite(false);
+  putSprite(kFirstCardSprite, first.get());
+  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+
+  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  const int ox = nextInt(), oy = nextInt();
+  over->setLocation(ox, oy);
+  over->setVisible(false);
+  putSprite(kGameOverSprite, over.get());
+
+  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int ux = nextInt(), uy = nextInt();
+  undo->setLocation(ux, uy);
+  undo->setEnabled(false);
+  putSprite(kUndoSprite, undo.get());
+
+  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
+  const int bx = nextInt(), by = nextInt();
+  m_dealButton->setLocation(bx, by);
+  m_dealButton->setEnabled(false);
+  putSprite(kDealButtonSprite, m_dealButton.get());
+
+  Ref<NumberSprite> score = make<NumberSprite>();
+  {
+    ObjectArray objects(1);
+    objects[0] = imageAt(images, img++);
+    IntArray ints(4);
+    ints[0] = nextInt();
+    ints[1] = nextInt();
+    ints[2] = NumberSprite::CENTER;
+    ints[3] = m_nShownScore;
+    score->init(objects, ints);
+    objects[0] = nullptr;  // borrowed: the array must not release it
+  }
+  putSprite(kScoreSprite, score.get());
+
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
+  const int cx = nextInt(), cy = nextInt();
+  box->setLocation(cx, cy);
+  box->setVisible(false);
+  putSprite(kConfirmSprite, box.get());
+  Image* yesNo = imageAt(images, img++);
+  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
+  const int yx = nextInt(), yy = nextInt();
+  yes->setLocation(cx + yx, cy + yy);
+  yes->setEnabled(false);
+  putSprite(kYesSprite, yes.get());
+  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
+  const int nx = nextInt(), ny = nextInt();
+  no->setLocation(cx + nx, cy + ny);
+  no->setEnabled(false);
+  putSprite(kNoSprite, no.get());
+
+  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
+  putSprite(kHighScoreSprite, createHighScoreSprite("CI"));
+  putSprite(kOptionsSprite, createOptionsSprite());
+
+  SolitaireCanvas::setup(images, sounds);
+  showState();
+}
+
+// ---- Places --------------------------------------------------------------------------------
+
+int CircleCanvas::pileAngle(int pile) {
+  return pile < CircleState::kFirstClock || pile >= kPiles ? 0 : ((15 - pile) * 30) % 360;
+}
+
+CircleCanvas::Place CircleCanvas::cardPlace(int pile, int index) const {
+  Place at{getPileX(pile), getPileY(pile), 0};
+  CircleState* s = circle();
+  const bool raised =
+      pile == m_nSelectedPile && s != nullptr && pile >= 0 && pile < kPiles && index == s->pile(pile).count() - 1;
+  if (pile < CircleState::kFirstClock) {
+    at.x += index / 2;
+    if (raised) at.y -= kSelectedRise;
+    return at;
+  }
+  at.angle = pileAngle(pile);
+  // A chosen clock pile's top card steps once more towards the centre.
+  const int r = raised ? index : index - 1;
+  const double a = at.angle * M_PI / 180.0;
+  at.x += static_cast<int>(std::sin(a) * r * kFanStep);
+  at.y += static_cast<int>(std::cos(a) * r * kFanStep);
+  return at;
+}
+
+void CircleCanvas::turn(CardSprite* sprite, int angle) {
+  RotateCardSprite* turned = cast<RotateCardSprite>(sprite);
+  if (turned != nullptr && turned->getAngle() != angle) turned->setAngle(angle);
+}
+
+void CircleCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) {
+  if (sprite == nullptr || sprite->getPile() < 0 || sprite->getPile() >= kPiles) return;
+  const Place at = cardPlace(sprite->getPile(), sprite->getPosition());
+  turn(sprite, at.angle);
+  if (animate) {
+    if (sprite->getTargetX() != at.x || sprite->getTargetY() != at.y)
+      sprite->moveTo(at.x, at.y, table::moveSteps(at.x - sprite->getX(), at.y - sprite->getY()) + extraSteps);
+  } else if (sprite->getX() != at.x || sprite->getY() != at.y) {
+    sprite->setLocation(at.x, at.y);
+  }
+}
+
+void CircleCanvas::layoutCards() {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+}
+
+CardSprite* CircleCanvas::cardUnder(int x, int y) const {
+  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
+    CardSprite* card = cardAt(i);
+    if (card != nullptr && card->isVisible() && card->contains(x, y)) return card;
+  }
+  return nullptr;
+}
+
+// ---- Dealing -------------------------------------------------------------------------------
+
+void CircleCanvas::gatherCards(bool animate) {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) turn(cardAt(i), 0);
+  SolitaireCanvas::gatherCards(animate);
+}
+
+bool CircleCanvas::deal(bool fresh, bool sameDeal) {
+  m_nSelectedPile = -1;
+  return dealFlow(fresh, sameDeal);
+}
+
+void CircleCanvas::dealCardSprites() {
+  CircleState* s = circle();
+  if (s == nullptr) return;
+  for (int r = 0; r < 3; ++r) {
+    for (int p = CircleState::kFirstClock; p <= CircleState::kLastClock; ++p) {
+      if (r >= s->pile(p).count()) continue;
+      const Place at = cardPlace(p, r);
+      // Turned before it leaves the deck, so it flies facing its place.
+      turn(cardAt(m_nNextDealSprite), at.angle);
+      dealCardSprite(s->pile(p).visible(r), p, r, at.x, at.y);
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    m_bAnimating = true;
+    waitWhileAnimating();
+  }
+  const CardPile& stock = s->pile(CircleState::kStock);
+  for (int i = 0; i < stock.count(); ++i) {
+    CardSprite* card = cardAt(m_nNextDealSprite++);
+    if (card == nullptr) break;
+    setCardFace(card, -1);
+    card->setPlace(CircleState::kStock, i);
+    card->setLocation(m_nDealX, m_nDealY);
+    placeCardSprite(card, true, 0);
+  }
+}
+
+void CircleCanvas::showState() {
+  SyncLock lock(this, true);
+  CircleState* s = circle();
+  m_nSelectedPile = -1;
+  if (s != nullptr && !s->isFinished()) {
+    m_nPhase = table::kPlaying;
+    int next = kFirstCardSprite;
+    auto show = [&](int p) {
+      const CardPile& pile = s->pile(p);
+      for (int i = 0; i < pile.count(); ++i) {
+        CardSprite* card = cardAt(next++);
+        if (card == nullptr) continue;
+        setCardFace(card, pile.visible(i));
+        card->setPlace(p, i);
+        card->setShadow(0, 0, 0, 0);
+        placeCardSprite(card, false, 0);
+      }
+    };
+    for (int p = CircleState::kFirstDiscard; p < kPiles; ++p) show(p);
+    show(CircleState::kStock);
+    for (; next <= kLastCardSprite; ++next) {
+      if (CardSprite* card = cardAt(next)) {
+        card->setPlace(-1, 0);
+        card->setVisible(false);
+      }
+    }
+    if (m_dealButton) m_dealButton->setEnabled(false);
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    setMusicPlaying(true);
+  } else {
+    if (m_dealButton) m_dealButton->setEnabled(true);
+    m_nPhase = table::kGameOver;
+    setMusicPlaying(false);
+  }
+  followUndo();
+  if (isGameInProgress()) {
+    showDealButton(true);
+  } else {
+    if (m_instructions) {
+      m_instructions->showPage(0, false);
+      m_instructions->setVisible(true);
+    }
+    showDealButton(false);
+  }
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+void CircleCanvas::refreshScore() {
+  if (!m_state || m_state->getScore() == m_nShownScore) return;
+  m_nShownScore = m_state->getScore();
+  showScore(m_nShownScore);
+}
+
+bool CircleCanvas::mousePressed(Event* e) {
+  if (SolitaireCanvas::mousePressed(e)) return true;
+  CircleState* s = circle();
+  if (s == nullptr) return true;
+  refreshScore();
+  if (m_nPhase == table::kConfirm) {
+    confirmBoxPressed(e);
+    return true;
+  }
+  if (m_nPhase != table::kPlaying) return false;
+  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
+  if (undo != nullptr && undo->isHit(e->x, e->y)) {
+    if (s->undo()) {
+      playTurn();
+      showState();
+    }
+    followUndo();
+    return true;
+  }
+  CardSprite* card = cardUnder(e->x, e->y);
+  if (card == nullptr) return true;
+  const int pile = card->getPile(), before = m_nSelectedPile;
+  if (pile == CircleState::kStock) {
+    if (s->dealTwo()) {
+      showStockDeal();
+      m_nSelectedPile = -1;
+    }
+  } else if (pile > CircleState::kStock && pile < kPiles) {
+    // A click on the chosen pile lets it go; otherwise the first click chooses.
+    if (pile == m_nSelectedPile)
+      m_nSelectedPile = -1;
+    else if (m_nSelectedPile < 0)
+      m_nSelectedPile = pile;
+    if (s->removePair(m_nSelectedPile, pile)) {
+      animatePair(m_nSelectedPile, pile);
+      m_nShownScore = s->getScore();
+      showScore(m_nShownScore);
+      m_nSelectedPile = -1;
+    } else if (m_nSelectedPile != pile) {
+      m_nSelectedPile = -1;
+    }
+  }
+  if (m_nSelectedPile != before) layoutCards();
+  followUndo();
+  if (isGameOver()) {
+    m_bAnimating = true;
+    waitWhileAnimating();
+    gameEnded();
+  }
+  return true;
+}
+
+bool CircleCanvas::animatePair(int a, int b) {
+  CircleState* s = circle();
+  if (s == nullptr) return false;
+  auto leave = [&](int p) {
+    // The removed top card had the index the pile's count now has.
+    CardSprite* card = findCardSprite(p, s->pile(p).count());
+    if (card == nullptr) return;
+    bringToFront(card);
+    card->moveTo(m_nGatherX, m_nGatherY, kGatherSteps);
+    card->setPlace(-1, 0);
+  };
+  leave(a);
+  if (b != a) leave(b);
+  playDeal();
+  return true;
+}
+
+void CircleCanvas::showStockDeal() {
+  CircleState* s = circle();
+  for (int k = 0; k < 2 && s != nullptr; ++k) {
+    CardSprite* card = findCardSprite(CircleState::kStock, -1);
+    // Only cards the turn took from the stock move; a turn of its last card moves one.
+    if (card == nullptr || card->getPosition() < s->pile(CircleState::kStock).count()) return;
+    const int to = k == 0 ? CircleState::kFirstDiscard : CircleState::kSecondDiscard;
+    if (k == 1 && m_nDealPauseFrames > 0) Thread::sleep(kTurnPauseFrames * getFramePeriod());
+    playTurn();
+    bringToFront(card);
+    setCardFace(card, s->topCard(to));
+    card->setPlace(to, s->pile(to).count() - 1);
+    placeCardSprite(card, true, 0);
+  }
+}
+
+// ---- The flow ------------------------------------------------------------------------------
+
+void CircleCanvas::tick() {
+  {
+    SyncLock lock(this, true);
+    tickFlow();
+  }
+  SolitaireCanvas::tick();
+}
+
+void CircleCanvas::gameEnded() {
+  m_nSelectedPile = -1;
+  endGame();
+}
+
+void CircleCanvas::doCommand() {
+  if (m_nPendingCommand == table::kReplay && m_state) m_state->forfeit();  // an unfinished deal counts lost
+  runCommand();
+}
+
+void CircleCanvas::askConfirm() { askConfirmBox(); }
+
+}  // namespace lang

@@ -1,0 +1,88 @@
+#pragma once
+#include "engine/CardSprite.h"
+#include "games/circle/CircleState.h"
+#include "shell/SolitaireCanvas.h"
+
+namespace lang {
+
+// The Circle table: the stock and the two discard piles across the middle and the twelve
+// clock piles round them, each turned to face the centre and fanned towards it. There is no
+// dragging and no hover: a click on the stock turns two cards, a click on a pile chooses it,
+// a second click removes a pair, and a king goes on its own first click.
+class CircleCanvas : public SolitaireCanvas {
+ public:
+  // Sprite places.
+  enum {
+    kBackgroundSprite = 0,
+    kNameSprite = 1,
+    kDecorationSprite = 2,
+    kDealButtonSprite = 7,
+    kFirstCardSprite = 8,
+    kLastCardSprite = 59,
+    kDeckSprite = 60,
+    kGameOverSprite = 61,
+    kInstructionsSprite = 65,
+    kHighScoreSprite = 66,
+    kOptionsSprite = 67,
+    kConfirmSprite = 68,
+    kYesSprite = 69,
+    kNoSprite = 70,
+    kPopupSprite = 71,
+    kMenuButtonSprite = 72,
+    kUndoSprite = 73,
+    kSpriteCount = 74,
+  };
+  static constexpr int kGameIndex = 2;
+  static constexpr int kPiles = CircleState::kPiles;
+  static constexpr int kFanStep = 15;     // a clock pile's cards step towards the centre
+  static constexpr int kSelectedRise = 5;  // a chosen stock or discard top stands higher
+
+  CircleCanvas() = default;
+  static const char* className() { return "CircleCanvas"; }
+  bool instanceOf(const char* name) const override;
+
+  void init(const String& folder, User* settings, const String& dataName, int unused) override;
+  bool createState() override;
+  void setup(ImageArray* images, ObjectArray* sounds) override;
+  void tick() override;
+  bool deal(bool fresh, bool sameDeal) override;
+  bool mousePressed(Event* e) override;
+  void doCommand() override;
+  void askConfirm() override;
+  void gameEnded() override;
+
+  // Where card `index` of `pile` stands (its centre) and its turn in degrees.
+  struct Place {
+    int x, y, angle;
+  };
+  Place cardPlace(int pile, int index) const;
+  // The turn of a clock pile's cards: upright at twelve o'clock, upside down at six.
+  static int pileAngle(int pile);
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
+  void layoutCards();
+  // The top cards of piles a and b (one card when a = b) fly to the gather point and leave play.
+  bool animatePair(int a, int b);
+  void showStockDeal();
+  void showState();
+
+  CircleState* circle() const { return static_cast<CircleState*>(m_state.get()); }
+  int getSelectedPile() const { return m_nSelectedPile; }
+  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
+  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
+
+ protected:
+  void configure();
+  void gatherCards(bool animate) override;
+  void dealCardSprites() override;
+  CardSprite* cardUnder(int x, int y) const;
+  void putSprite(int index, Sprite* sprite);
+  void refreshScore();
+  // A turned card only rebuilds its picture when its turn changes.
+  static void turn(CardSprite* sprite, int angle);
+
+  int m_pileX[kPiles] = {};
+  int m_pileY[kPiles] = {};
+  int m_nSelectedPile = -1;
+};
+
+}  // namespace lang
