@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 30
 .PHONY: run build test bench fuzz clean
 
 run: build
-	cd $(RELEASE)/bin && if [ -x ./quillbrook ]; then ./quillbrook; else echo "Built: $$(ls)"; fi
+	cd $(RELEASE)/bin && ./quillbrook
 
 build:
 	./scripts/install-deps.sh

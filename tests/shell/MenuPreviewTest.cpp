@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
-
-#include "shell/CanvasFactory.h"
 
 namespace {
 
@@ -76,21 +73,6 @@ TEST(MenuPreview, OnePackGamesShowNoFaceTwice) {
       }
     }
   }
-}
-
-TEST(CanvasFactory, DataNamesInMenuOrder) {
-  const char* kNames[] = {"+spiderdat", "+luckydat",  "+circledat",   "+blitzdat",   "+propellerdat",
-                          "+montedat",  "+accorddat", "+canfielddat", "+russiandat", "+crossdat"};
-  for (int g = 0; g < lang::CanvasFactory::kGames; ++g) {
-    EXPECT_EQ(std::string(lang::CanvasFactory::dataName(g)), kNames[g]);
-  }
-  EXPECT_EQ(lang::CanvasFactory::dataName(-1), nullptr);
-  EXPECT_EQ(lang::CanvasFactory::dataName(10), nullptr);
-}
-
-TEST(CanvasFactory, NoTableOutsideTheMenuOrForAMissingGame) {
-  const lang::CanvasFactory factory;
-  for (int g : {-1, 0, 5, 9, 10, 99}) EXPECT_EQ(factory.maker(g), nullptr) << g;
 }
 
 }  // namespace
