@@ -1,5 +1,5 @@
 #include "base/Cursor.h"
-
+#include "base/Ref.h"
 #include "platform/EmbeddedArt.h"
 #include "platform/WindowSystem.h"
 
@@ -28,6 +28,13 @@ plat::CursorHandle Cursor::getHandle() {
 }
 
 void Cursor::set() {
+  // Screens change the pointer from their input threads; the pointer, and making it, belong
+  // to the window thread, which takes the change over.
+  if (plat::WindowSystem::current() != nullptr && !plat::isMainThread()) {
+    Ref<Cursor> self(this);
+    plat::postTask([self] { self->set(); });
+    return;
+  }
   if (plat::CursorHandle h = getHandle()) plat::setCursor(h);
 }
 

@@ -1,5 +1,5 @@
-// The program itself on a real X server: it starts behind its notice, shows the main menu,
-// previews a hovered game, answers a click and ends cleanly through its exit button.
+// The program itself on a real X server: it shows the main menu, previews a hovered game,
+// opens a game's table and comes back through the popup, and ends through its exit button.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -99,7 +100,7 @@ void pointAt(int x, int y, const char* then = "") {
   screen::run("xdotool mousemove " + std::to_string(kLeft + x) + " " + std::to_string(kTop + y) + " " + then);
 }
 
-TEST(MenuScreen, StartsOnTheMainMenuPreviewsAGameAndExitsCleanly) {
+TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
 #ifndef QB_BIN_DIR
   GTEST_SKIP() << "built without the program";
 #endif
@@ -147,14 +148,41 @@ TEST(MenuScreen, StartsOnTheMainMenuPreviewsAGameAndExitsCleanly) {
   EXPECT_TRUE(waitFor(
       [&] { return areaMean(shoot(dir, "exit.png"), previewX, previewY, previewW, previewH, 85) < 0.01; }, 5000));
 
-  // A game whose table is not in the program leaves the menu browsing: the notice goes and
-  // hovering works again.
+  // Spider's button opens its table: the felt covers the menu's title band.
   pointAt(24 + 92, 128 + 21, "click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  pointAt(432 + 92, 186 + 21);
+  std::string table;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        table = shoot(dir, "table.png");
+        return std::abs(areaMean(table, kLeft + 200, kTop + 20, 240, 60) - areaMean(menu, kLeft + 200, kTop + 20, 240, 60)) >
+               0.05;
+      },
+      20000))
+      << "the game's table replaces the menu";
+  ASSERT_TRUE(program.running());
+
+  // The menu button on the table's bar opens the shared popup at (499, 250); its Main Menu
+  // entry (the sixth) brings the main menu back.
+  const double panelBefore = areaMean(table, kLeft + 499, kTop + 250, 136, 190);
+  pointAt(542 + 42, 446 + 13);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  pointAt(499 + 60, 250 + 139 + 11);
   EXPECT_TRUE(waitFor(
-      [&] { return areaMean(shoot(dir, "again.png"), previewX, previewY, previewW, previewH, 85) > 0.03; }, 5000))
-      << "the menu answers again after the choice";
+      [&] {
+        const double now = areaMean(shoot(dir, "popup.png"), kLeft + 499, kTop + 250, 136, 190);
+        return std::abs(now - panelBefore) > 0.03;
+      },
+      5000))
+      << "the popup opens over the table";
+  pointAt(499 + 60, 250 + 139 + 11, "click 1");
+  EXPECT_TRUE(waitFor(
+      [&] {
+        const std::string back = shoot(dir, "back.png");
+        return std::abs(areaMean(back, kLeft + 200, kTop + 20, 240, 60) - areaMean(menu, kLeft + 200, kTop + 20, 240, 60)) <
+               0.01;
+      },
+      20000))
+      << "the popup's Main Menu entry returns to the main menu";
   ASSERT_TRUE(program.running());
 
   pointAt(512 + 52, 436 + 16, "click 1");
