@@ -11,14 +11,11 @@
 #include "base/Thread.h"
 #include "engine/NumberSprite.h"
 #include "engine/WaveSprite.h"
+#include "games/common/ColumnFan.h"
 
 namespace lang {
 namespace {
 
-constexpr int kDownStep = 15;        // a face-down card's step down a column
-constexpr int kUpStep = 20;          // a face-up card's
-constexpr int kColumnRoom = 230;     // the fan's longest reach above the bar
-constexpr int kOpenedStep = 28;      // what the hovered card shows of itself
 constexpr int kSequenceWidth = 472;  // the sequence pile's drop area reaches right
 constexpr int kRowPauseFrames = 2;
 
@@ -183,27 +180,14 @@ void SpiderCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 // ---- Places --------------------------------------------------------------------------------
 
 SpiderCanvas::Fan SpiderCanvas::columnFan(int count, int first) {
-  Fan f{kDownStep, kUpStep};
-  if (count * kUpStep <= kColumnRoom) return f;
-  do {
-    if (f.down > 4)
-      --f.down;
-    else
-      --f.up;
-  } while (first * f.down + (count - first) * f.up > kColumnRoom && f.up > 1);
-  return f;
+  const fan::Steps steps = fan::columnSteps(count, first);
+  return {steps.down, steps.up};
 }
 
 SpiderCanvas::Centre SpiderCanvas::cardCentre(int pile, int index, int count, int first, int hovered) const {
   Centre c{getPileX(pile) + m_nCardWidth / 2, getPileY(pile) + m_nCardHeight / 2};
   if (SpiderState::isColumn(pile)) {
-    const Fan f = columnFan(count, first);
-    if (index < first)
-      c.y += index * f.down;
-    else if (hovered >= 0 && index > hovered)
-      c.y += first * f.down + (index - first - 1) * f.up + kOpenedStep;
-    else
-      c.y += first * f.down + (index - first) * f.up;
+    c.y += fan::columnOffset(index, count, first, hovered);
   } else if (pile == SpiderState::kSequence) {
     c.x += 4 * index + 8 * (index / 13);
   } else if (pile == SpiderState::kStock) {

@@ -7,5 +7,7 @@ namespace gameart {
 void drawSpider(const std::string& folder);
 void drawAccordion(const std::string& folder);
 void drawCircle(const std::string& folder);
+void drawCanfield(const std::string& folder);  // also the base-rank figures Cross shares
+void drawCross(const std::string& folder);
 
 }  // namespace gameart

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "tools/artkit/Canvas.h"
 
 // The marks every table draws on its felt, in one visual language: places for cards sunk
@@ -20,5 +22,14 @@ constexpr artkit::Rgba shade = artkit::hex(0x000000, 0.22);
 void cardPlace(artkit::Canvas& c, double x, double y, double w = kCardW, double h = kCardH);
 // An emblem inside a place, gold and faint.
 void emblemFill(artkit::Canvas& c, double alpha);
+
+// A lane for a pile that fans out sideways: one long shallow well.
+void lane(artkit::Canvas& c, double x, double y, double w, double h);
+// A round medallion in the table's gold, with a ring of dots; its emblem is drawn by the
+// caller into the current path and filled by emblemFill.
+void medallion(artkit::Canvas& c, double cx, double cy, double r);
+// The thirteen ranks (Ace to King) as small gold figures, one per cell, for the base-rank
+// marks of the foundations.
+void drawRankStrip(const std::string& path, int cellW, int cellH);
 
 }  // namespace gameart

@@ -14,6 +14,8 @@ const Drawer kGames[] = {
     gameart::drawSpider,
     gameart::drawAccordion,
     gameart::drawCircle,
+    gameart::drawCanfield,
+    gameart::drawCross,
 };
 
 }  // namespace
@@ -31,3 +33,8 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+// fontconfig keeps its configuration for the life of the process; the sanitized build would
+// otherwise report it when the tool exits.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

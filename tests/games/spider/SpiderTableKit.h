@@ -1,146 +1,16 @@
 #pragma once
-// The Spider table as the program builds it: the layout data and pictures out of this
-// build's tovrin.dll, a state whose piles the test lays out, and a clock of the test's own.
-// Events run through the table as its input thread runs them.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
-#include <vector>
-
-#include "../GameTestKit.h"
-#include "base/Event.h"
-#include "base/Image.h"
-#include "base/ImageArray.h"
-#include "base/ResourceLibrary.h"
-#include "base/String.h"
-#include "engine/AssetNames.h"
-#include "engine/CardSprite.h"
-#include "engine/SpriteArray.h"
+// The Spider table on the shared table kit, and where its cards stand.
+#include "../TableTestKit.h"
 #include "games/spider/SpiderCanvas.h"
-#include "platform/Clock.h"
-#include "platform/FakeBackend.h"
-#include "shell/TestSettings.h"
 
 namespace spiderkit {
 
 using Spider = kit::Open<SpiderState>;
+using TestSpider = tablekit::Exposed<lang::SpiderCanvas>;
 
-class TestSpider : public lang::SpiderCanvas {
- public:
-  // Runs one event through the table as the input thread does.
-  void handle(lang::Event* e) {
-    setCurrentEvent(e);
-    handleAction();
-    setCurrentEvent(nullptr);
-  }
-  void useState(lang::Ref<SpiderState> s) { m_state = std::move(s); }
-  void noPauses() {
-    m_nShufflePauseMs = 0;
-    m_nDealPauseFrames = 0;
-  }
-  lang::CardSprite* card(int index) { return cardAt(index); }
-  int held() const { return m_draggedCards->size(); }
-  using SpiderCanvas::m_bRunning;
-  using SpiderCanvas::m_nCountdown;
-  using SpiderCanvas::m_nPhase;
-  using SpiderCanvas::spriteAs;
-};
-
-inline lang::Ref<lang::Event> mouse(lang::Component* target, int id, int x, int y, uint32_t when) {
-  lang::Ref<lang::Event> e = lang::make<lang::Event>(target, id, target);
-  e->x = x;
-  e->y = y;
-  e->when = when;
-  return e;
-}
-
-class SpiderTable : public ::testing::Test {
+class SpiderTable : public tablekit::TableFixture<lang::SpiderCanvas, SpiderState> {
  protected:
-  void SetUp() override {
-    plat::FakeBackend::install();
-    plat::setClockForTests([this] { return now.load(); });
-    lang::setResourceLibraryName(lang::String(QB_BIN_DIR "/tovrin.dll"));
-    table = lang::make<TestSpider>();
-    build(table.get());
-  }
-  void TearDown() override {
-    table->dispose();
-    table.reset();
-    plat::setClockForTests({});
-    plat::shutdownWindowSystem();
-  }
-
-  // Init, state, images and set-up, as the loader thread runs them.
-  void build(TestSpider* t) {
-    t->setBackground(lang::make<lang::Image>(lang::String("+ibg")).get());
-    t->init("", settings.get(), "+spiderdat", 0);
-    ASSERT_TRUE(t->createState());
-    lang::StringArray& names = t->getImageNames();
-    ASSERT_EQ(names.length, 12) << "the layout data was read";
-    lang::ImageArray images(names.length);
-    for (int i = 0; i < names.length; ++i) {
-      pictures.push_back(lang::assets::loadImage(settings.get(), "", *names.at(i)));
-      images.set(i, pictures.back().get());
-    }
-    t->setup(&images, nullptr);
-    for (int i = 0; i < images.length; ++i) images.set(i, nullptr);  // borrowed
-    t->noPauses();
-    t->m_bRunning = true;  // posted events land in the queue; no threads run
-  }
-
-  // A dealt game, then the piles the test lays out; the table shows it.
-  Spider* lay(const std::function<void(Spider&)>& layout) {
-    lang::Ref<Spider> s = lang::make<Spider>(settings.get());
-    s->seedDeck(3);
-    s->newGame(true);
-    s->clearAll();
-    layout(*s);
-    Spider* raw = s.get();
-    table->useState(s);
-    table->showState();
-    return raw;
-  }
-
-  void press(int x, int y) { table->handle(mouse(table.get(), lang::Event::MOUSE_DOWN, x, y, now).get()); }
-  void move(int x, int y) { table->handle(mouse(table.get(), lang::Event::MOUSE_MOVE, x, y, now).get()); }
-  void release(int x, int y) { table->handle(mouse(table.get(), lang::Event::MOUSE_UP, x, y, now).get()); }
-  // Press, drag for half a second, release.
-  void drag(int x0, int y0, int x1, int y1) {
-    press(x0, y0);
-    now += 500;
-    table->handle(mouse(table.get(), lang::Event::MOUSE_DRAG, x1, y1, now).get());
-    release(x1, y1);
-  }
-
-  // Lets every card finish its flight, as the render thread would.
-  void settle() {
-    for (int i = 0; i < 60; ++i) table->tick();
-  }
-
-  // The sprite showing a pile's card; null when none does.
-  lang::CardSprite* sprite(int pile, int index) { return table->findCardSprite(pile, index); }
-
-  // Stands in for the render thread while a deal waits on it.
-  template <class F>
-  void withTicks(F&& f) {
-    std::atomic<bool> done{false};
-    std::thread ticker([&] {
-      while (!done) {
-        table->tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    f();
-    done = true;
-    ticker.join();
-  }
-
-  std::atomic<uint32_t> now{500000};
-  TestSettings settings;
-  std::vector<lang::Ref<lang::Image>> pictures;
-  lang::Ref<TestSpider> table;
+  const char* dataName() const override { return "+spiderdat"; }
 };
 
 // Where a pile's card stands when its column holds `count` cards with `first` face down.

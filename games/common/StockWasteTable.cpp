@@ -1,0 +1,605 @@
+#include "games/common/StockWasteTable.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/Dimension.h"
+#include "base/Event.h"
+#include "base/IntArray.h"
+#include "base/ObjectArray.h"
+#include "base/SyncLock.h"
+#include "base/Thread.h"
+#include "engine/NumberSprite.h"
+#include "engine/WaveSprite.h"
+
+namespace lang {
+namespace {
+
+Image* imageAt(ImageArray* images, int index) {
+  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
+}
+
+}  // namespace
+
+StockWasteTable::StockWasteTable(int gameIndex, const char* tableKey)
+    : m_nGameIndex(gameIndex), m_tableKey(tableKey) {}
+
+bool StockWasteTable::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+}
+
+void StockWasteTable::initTable(const String& folder, User* settings, const String& dataName,
+                                const char* looseFile, int unused) {
+  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String(looseFile) : dataName, unused);
+  if (m_gameName) m_gameName->setFrame(m_nGameIndex);
+  getSprites()->setSize(kSpriteCount);
+  m_nFirstCard = kFirstCardSprite;
+  m_nLastCard = kLastCardSprite;
+  m_nGameOverSprite = kGameOverSprite;
+  m_flow.confirmBox = kConfirmSprite;
+  m_flow.undoButton = kUndoSprite;
+  loadData(folder);
+}
+
+bool StockWasteTable::adoptState(Ref<StockWasteState> state) {
+  m_bGameInProgress = false;
+  m_state = std::move(state);
+  m_nShownScore = m_state->getScore();
+  return SolitaireCanvas::createState();
+}
+
+void StockWasteTable::putSprite(int index, Sprite* sprite) {
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
+  SyncLock lock(this, true);
+  sprite->addRef();  // the array holds one reference, released with the canvas
+  if (Sprite* old = sprites->at(index)) old->release();
+  sprites->set(index, sprite);
+}
+
+void StockWasteTable::setup(ImageArray* images, ObjectArray* sounds) {
+  if (!m_state) return;
+  const Dimension& size = getSize();
+  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  setPilePlaces();
+
+  int img = 0, n = 0;
+  auto nextInt = [&] { return layoutInt(n++); };
+
+  Ref<Sprite> background = make<Sprite>();
+  background->setImage(m_background.get());
+  background->setLocation(0, 0);
+  putSprite(kBackgroundSprite, background.get());
+  if (m_gameName) {
+    m_gameName->setFrame(m_nGameIndex);
+    m_gameName->setLocation((640 - m_gameName->getWidth()) / 2, 440 - m_gameName->getHeight());
+    putSprite(kNameSprite, m_gameName.get());
+  }
+  m_overlay.reset(imageAt(images, img++));
+  m_nOverlayX = nextInt();
+  m_nOverlayY = nextInt();
+  Ref<Sprite> picture = make<Sprite>();
+  picture->setImage(imageAt(images, img++));
+  const int px = nextInt(), py = nextInt();
+  picture->setLocation(px, py);
+  putSprite(kPictureSprite, picture.get());
+
+  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int mx = nextInt(), my = nextInt();
+  m_menuButton->setLocation(mx, my);
+  m_menuButton->setEnabled(true);
+  putSprite(kMenuButtonSprite, m_menuButton.get());
+  if (m_menu) {
+    m_menu->setVisible(false);
+    putSprite(kPopupSprite, m_menu.get());
+  }
+  n += 2;  // not read by these tables
+  m_nDealX = nextInt();
+  m_nDealY = nextInt();
+  m_nGatherX = nextInt();
+  m_nGatherY = nextInt();
+  m_nDeckX = nextInt();
+  m_nDeckY = nextInt();
+
+  if (images != nullptr && img + 3 <= images->length) {
+    m_deck = make<DeckSprite>(*images, &img);
+    m_deck->setLocation(m_nDeckX, 480);
+    m_deck->setVariant(m_nScheme);
+    putSprite(kDeckSprite, m_deck.get());
+  } else {
+    img += 3;
+  }
+
+  Ref<CardSprite> first = createCardSprite(false);
+  putSprite(kFirstCardSprite, first.get());
+  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+
+  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  const int ox = nextInt(), oy = nextInt();
+  over->setLocation(ox, oy);
+  over->setVisible(false);
+  putSprite(kGameOverSprite, over.get());
+
+  Image* marks = imageAt(images, img++);
+  const int f0 = piles().firstFoundation;
+  for (int k = 0; k < kFoundations; ++k) {
+    const int x = getPileX(f0 + k), y = getPileY(f0 + k);
+    Ref<AnimateSprite> top = make<AnimateSprite>(marks, 13, 1);
+    top->setLocation(x + 5, y + 7);
+    top->setVisible(false);
+    putSprite(kFirstMarkSprite + k, top.get());
+    Ref<AnimateSprite> corner = make<AnimateSprite>(marks, 13, 1);
+    corner->setLocation(x + m_nCardWidth - 17, y + m_nCardHeight - 21);
+    corner->setVisible(false);
+    putSprite(kFirstCornerMarkSprite + k, corner.get());
+  }
+
+  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
+  const int bx = nextInt(), by = nextInt();
+  m_dealButton->setLocation(bx, by);
+  m_dealButton->setEnabled(false);
+  putSprite(kDealButtonSprite, m_dealButton.get());
+
+  Ref<NumberSprite> score = make<NumberSprite>();
+  {
+    ObjectArray objects(1);
+    objects[0] = imageAt(images, img++);
+    IntArray ints(4);
+    ints[0] = nextInt();
+    ints[1] = nextInt();
+    ints[2] = NumberSprite::CENTER;
+    ints[3] = m_nShownScore;
+    score->init(objects, ints);
+    objects[0] = nullptr;  // borrowed: the array must not release it
+  }
+  putSprite(kScoreSprite, score.get());
+
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
+  const int cx = nextInt(), cy = nextInt();
+  box->setLocation(cx, cy);
+  box->setVisible(false);
+  putSprite(kConfirmSprite, box.get());
+  Image* yesNo = imageAt(images, img++);
+  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
+  const int yx = nextInt(), yy = nextInt();
+  yes->setLocation(cx + yx, cy + yy);
+  yes->setEnabled(false);
+  putSprite(kYesSprite, yes.get());
+  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
+  const int nx = nextInt(), ny = nextInt();
+  no->setLocation(cx + nx, cy + ny);
+  no->setEnabled(false);
+  putSprite(kNoSprite, no.get());
+  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int ux = nextInt(), uy = nextInt();
+  undo->setLocation(ux, uy);
+  undo->setEnabled(false);
+  putSprite(kUndoSprite, undo.get());
+
+  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
+  putSprite(kHighScoreSprite, createHighScoreSprite(m_tableKey));
+  putSprite(kOptionsSprite, createOptionsSprite());
+
+  SolitaireCanvas::setup(images, sounds);
+  showState();
+}
+
+// ---- Places --------------------------------------------------------------------------------
+
+void StockWasteTable::placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) {
+  StockWasteState* s = stockState();
+  if (sprite == nullptr || s == nullptr) return;
+  const int pile = sprite->getPile();
+  if (pile < 0 || pile >= kPiles) return;
+  const Centre c = cardCentre(pile, sprite->getPosition(), s->pile(pile).count());
+  if (sprite->getTargetX() == c.x && sprite->getTargetY() == c.y) return;
+  if (animate)
+    sprite->moveTo(c.x, c.y, table::moveSteps(c.x - sprite->getX(), c.y - sprite->getY()) + extraSteps);
+  else
+    sprite->setLocation(c.x, c.y);
+}
+
+void StockWasteTable::layoutCards() {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+}
+
+int StockWasteTable::pileHeight(int) const { return m_nCardHeight; }
+
+int StockWasteTable::pileHitPercent(int pile, int x, int y) {
+  const int w = m_nCardWidth, h = m_nCardHeight;
+  if (w <= 0 || h <= 0 || pile < 0 || pile >= kPiles) return 0;
+  const int ax = getPileX(pile), ay = getPileY(pile), aw = w, ah = pileHeight(pile);
+  if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
+  const int hx = x - w / 2, hy = y - 10;
+  const int ow = std::min(hx + w, ax + aw) - std::max(hx, ax);
+  const int oh = std::min(hy + h, ay + ah) - std::max(hy, ay);
+  if (ow <= 0 || oh <= 0) return 0;
+  return static_cast<int>(static_cast<long long>(ow) * oh * 100 / (static_cast<long long>(w) * h));
+}
+
+void StockWasteTable::showMarks(bool on) {
+  StockWasteState* s = stockState();
+  const int frame = s != nullptr ? s->baseRank() - 1 : -1;
+  for (int i = kFirstMarkSprite; i < kFirstCardSprite; ++i) {
+    AnimateSprite* mark = spriteAs<AnimateSprite>(i);
+    if (mark == nullptr) continue;
+    if (on && frame >= 0 && frame < 13) {
+      mark->setFrame(frame);
+      mark->setVisible(true);
+    } else {
+      mark->setVisible(false);
+    }
+  }
+}
+
+// ---- Dealing -------------------------------------------------------------------------------
+
+bool StockWasteTable::deal(bool fresh, bool sameDeal) {
+  setOpenedCard(nullptr);
+  return dealFlow(fresh, sameDeal);
+}
+
+void StockWasteTable::gatherCards(bool animate) {
+  SolitaireCanvas::gatherCards(animate);
+  showMarks(false);
+}
+
+CardSprite* StockWasteTable::dealNext(int pile, int index, int pauseFrames) {
+  CardSprite* card = cardAt(m_nNextDealSprite);
+  if (card == nullptr) return nullptr;
+  ++m_nNextDealSprite;
+  setCardFace(card, stockState()->pile(pile).visible(index));
+  card->setPlace(pile, index);
+  card->setLocation(m_nDealX, m_nDealY);
+  placeCardSprite(card, true, 0);
+  if (pauseFrames > 0) {
+    startDeckAnimation();
+    playDeal();
+    if (m_nDealPauseFrames > 0) Thread::sleep(pauseFrames * getFramePeriod());
+  }
+  return card;
+}
+
+void StockWasteTable::dealCardSprites() {
+  dealOpening();
+  for (int i = 0; i < 2; ++i) {
+    m_bAnimating = true;
+    waitWhileAnimating();
+  }
+  const int stock = piles().stock;
+  for (int i = 0; i < stockState()->pile(stock).count(); ++i) dealNext(stock, i, 0);
+}
+
+void StockWasteTable::showState() {
+  StockWasteState* s = stockState();
+  setOpenedCard(nullptr);
+  if (s != nullptr && !s->isFinished()) {
+    m_nPhase = table::kPlaying;
+    int next = kFirstCardSprite;
+    for (int p = 0; p < kPiles; ++p) {
+      const CardPile& pile = s->pile(p);
+      for (int i = 0; i < pile.count(); ++i) {
+        CardSprite* card = cardAt(next++);
+        if (card == nullptr) continue;
+        setCardFace(card, pile.visible(i));
+        card->setPlace(p, i);
+        placeCardSprite(card, false, 0);
+      }
+    }
+    // Sprites left over belong to no pile, so no search for a pile's card finds them.
+    for (; next <= kLastCardSprite; ++next) {
+      if (CardSprite* card = cardAt(next)) {
+        card->setPlace(-1, -1);
+        card->setVisible(false);
+      }
+    }
+    showMarks(true);
+    followUndo();
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    setMusicPlaying(true);
+  } else {
+    m_nPhase = table::kGameOver;
+    if (ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite)) undo->setEnabled(false);
+    setMusicPlaying(false);
+  }
+  if (isGameInProgress()) {
+    showDealButton(true);
+  } else {
+    if (m_instructions) {
+      m_instructions->showPage(0, false);
+      m_instructions->setVisible(true);
+    }
+    showDealButton(false);
+  }
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+void StockWasteTable::refreshScore() {
+  StockWasteState* s = stockState();
+  if (s == nullptr || s->getScore() == m_nShownScore) return;
+  m_nShownScore = s->getScore();
+  showScore(m_nShownScore);
+}
+
+bool StockWasteTable::mousePressed(Event* e) {
+  if (SolitaireCanvas::mousePressed(e)) return true;
+  StockWasteState* s = stockState();
+  if (s == nullptr) return true;
+  refreshScore();
+  switch (m_nPhase) {
+    case table::kConfirm:
+      confirmBoxPressed(e);
+      return true;
+    case table::kDragging:
+      dropCards(e);
+      return true;
+    case table::kPlaying:
+      break;
+    default:
+      return false;
+  }
+  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
+  if (undo != nullptr && undo->isHit(e->x, e->y)) {
+    if (s->undo()) {
+      playTurn();
+      showState();
+    }
+    followUndo();
+    return true;
+  }
+  const int stock = piles().stock;
+  if (pileHitPercent(stock, e->x, e->y) == 100) {
+    dealStock();
+    return true;
+  }
+  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
+    const int pile = card->getPile(), position = card->getPosition();
+    const int count = s->pile(pile).count();
+    if (pile == stock) {
+      dealStock();
+      return true;
+    }
+    if (position == count - 1) {
+      if (card->getColumn() == 0)
+        setCardFace(card, s->pile(pile).visible(position));
+      else
+        pickUpTopCard(pile, i);
+    } else if (card->getColumn() != 0 && s->canPickUp(pile, count - position)) {
+      pickUpGroup(pile, i);
+    }
+    break;  // only the topmost card decides
+  }
+  notePickUp(e);
+  if (m_nPhase == table::kDragging && e->clickCount >= 2 && m_draggedCards->size() == 1) {
+    for (int f = piles().firstFoundation; f < piles().firstFoundation + kFoundations; ++f) {
+      if (!s->canMove(m_nSourcePile, f, 1)) continue;
+      if (!completeMove(f)) cancelDrag();
+      return true;
+    }
+  }
+  dragCardsTo(e);
+  followUndo();
+  refreshScore();
+  return true;
+}
+
+void StockWasteTable::pickUpTopCard(int pile, int spriteIndex) {
+  StockWasteState* s = stockState();
+  CardSprite* card = spriteIndex < 0 ? findCardSprite(pile, s->pile(pile).count() - 1) : cardAt(spriteIndex);
+  if (card == nullptr) return;
+  m_nSourcePile = pile;
+  m_draggedCards->removeAllElements();
+  {
+    SyncLock lock(this, true);
+    bringToFront(card);
+    setCardFace(card, s->pile(pile).visible(card->getPosition()));
+    card->setShadow(5, 5, 0, 0);
+    m_draggedCards->addElement(card);
+  }
+  playCardSound();
+  m_nPhase = table::kDragging;
+}
+
+void StockWasteTable::pickUpGroup(int pile, int spriteIndex) {
+  CardSprite* pressed = cardAt(spriteIndex);
+  if (pressed == nullptr) return;
+  const int from = pressed->getPosition();
+  m_nSourcePile = pile;
+  m_draggedCards->removeAllElements();
+  {
+    SyncLock lock(this, true);
+    SpriteArray* sprites = getSprites();
+    std::vector<Sprite*> kept, taken;
+    for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
+      CardSprite* card = cardAt(i);
+      const bool held = card != nullptr && card->getPile() == pile && card->getPosition() >= from;
+      (held ? taken : kept).push_back(sprites->at(i));
+    }
+    int at = kFirstCardSprite;
+    for (Sprite* s : kept) sprites->set(at++, s);
+    for (Sprite* s : taken) sprites->set(at++, s);
+    std::vector<CardSprite*> held;
+    for (Sprite* s : taken) held.push_back(static_cast<CardSprite*>(s));
+    // The held list runs up the pile, whatever the drawing order was.
+    std::stable_sort(held.begin(), held.end(),
+                     [](CardSprite* a, CardSprite* b) { return a->getPosition() < b->getPosition(); });
+    const int m = static_cast<int>(held.size());
+    const int h = m_nCardHeight;
+    for (int k = 0; k < m; ++k) {
+      const int top = k == 0 ? 0 : h / 2 + 1;
+      const int bottom = k == m - 1 ? 0 : (m < 8 ? h / 2 - 16 : h / 2 - 10);
+      held[k]->setShadow(5, 5, top, bottom);
+      m_draggedCards->addElement(held[k]);
+    }
+  }
+  setOpenedCard(nullptr);
+  playCardSound();
+  m_nPhase = table::kDragging;
+}
+
+// ---- Dropping ------------------------------------------------------------------------------
+
+bool StockWasteTable::dropCards(Event* e) {
+  StockWasteState* s = stockState();
+  const int held = m_draggedCards->size();
+  if (e->id == Event::MOUSE_DOWN && e->clickCount >= 2 && held == 1) {
+    for (int f = piles().firstFoundation; f < piles().firstFoundation + kFoundations; ++f) {
+      if (!s->canMove(m_nSourcePile, f, 1)) continue;
+      if (!completeMove(f)) cancelDrag();
+      return true;
+    }
+  }
+  int best = 0, bestPile = -1;
+  for (int p = 0; p < kPiles; ++p) {
+    const int percent = pileHitPercent(p, e->x, e->y);
+    if (percent <= best) continue;
+    bool target = p == m_nSourcePile;
+    if (!target && s->canMove(m_nSourcePile, p, held)) {
+      // A card a move exposed is not a target until it has been turned up.
+      CardSprite* top = findCardSprite(p, -1);
+      target = top == nullptr || top->getColumn() != 0;
+    }
+    if (target) {
+      best = percent;
+      bestPile = p;
+    }
+  }
+  // Held cards never stay in the air: a move the state refuses sends them home.
+  if (best <= 0 || bestPile == m_nSourcePile || !completeMove(bestPile)) cancelDrag();
+  return true;
+}
+
+bool StockWasteTable::completeMove(int target) {
+  StockWasteState* s = stockState();
+  const int held = m_draggedCards->size();
+  if (held == 0) {
+    m_nPhase = table::kPlaying;
+    return false;
+  }
+  const int n = s->pile(target).count();
+  if (!s->move(m_nSourcePile, target, held)) return false;
+  playMoveSound();
+  m_nPhase = table::kMoving;
+  for (int k = 0; k < held; ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setPlace(target, n + k);
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+  }
+  m_bAnimating = true;
+  if (s->getScore() > m_nShownScore) playBell();
+  m_nShownScore = s->getScore();
+  showScore(m_nShownScore);
+  m_draggedCards->removeAllElements();
+  if (s->isFinished()) {
+    waitWhileAnimating();
+    gameEnded();
+    return true;
+  }
+  afterMove();
+  setOpenedCard(nullptr);
+  layoutCards();
+  m_nPhase = table::kPlaying;
+  followUndo();
+  return true;
+}
+
+void StockWasteTable::cancelDrag() {
+  if (m_nPhase != table::kDragging) return;
+  for (int k = 0; k < m_draggedCards->size(); ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+  }
+  m_draggedCards->removeAllElements();
+  m_nPhase = table::kPlaying;
+  followUndo();
+}
+
+// ---- The stock -----------------------------------------------------------------------------
+
+void StockWasteTable::dealStock() {
+  StockWasteState* s = stockState();
+  const int stock = piles().stock, waste = piles().waste;
+  const int before = s->pile(stock).count();
+  if (!s->dealStock()) return;
+  int count;
+  if (before == 0) {
+    returnWasteToStock();
+    count = s->pile(waste).count();
+  } else {
+    count = before - s->pile(stock).count();
+  }
+  moveWasteSprites(count);
+  playTurn();
+  setOpenedCard(nullptr);
+  layoutCards();
+  followUndo();
+  if (isGameOver()) {
+    waitWhileAnimating();
+    gameEnded();
+  }
+}
+
+void StockWasteTable::returnWasteToStock() {
+  const int stock = piles().stock, waste = piles().waste;
+  int k = 0;
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || (card->getPile() != stock && card->getPile() != waste)) continue;
+    setCardFace(card, -1);
+    card->setPlace(stock, k++);
+    placeCardSprite(card, false, 0);
+  }
+}
+
+void StockWasteTable::moveWasteSprites(int count) {
+  StockWasteState* s = stockState();
+  const int stock = piles().stock, waste = piles().waste;
+  const int left = s->pile(stock).count(), wasteCount = s->pile(waste).count();
+  {
+    SyncLock lock(this, true);
+    std::vector<CardSprite*> dealt;
+    for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
+      CardSprite* card = cardAt(i);
+      if (card != nullptr && card->getPile() == stock && card->getPosition() >= left) dealt.push_back(card);
+    }
+    for (CardSprite* card : dealt) {
+      const int j = card->getPosition() - left - count + wasteCount;
+      bringToFront(card);
+      setCardFace(card, s->pile(waste).visible(j));
+      card->setPlace(waste, j);
+    }
+  }
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
+    CardSprite* card = cardAt(i);
+    if (card != nullptr && card->getPile() == waste) placeCardSprite(card, true, 0);
+  }
+}
+
+// ---- The flow ------------------------------------------------------------------------------
+
+void StockWasteTable::tick() {
+  {
+    SyncLock lock(this, true);
+    tickFlow();
+  }
+  SolitaireCanvas::tick();
+}
+
+void StockWasteTable::gameEnded() {
+  setOpenedCard(nullptr);
+  endGame();
+}
+
+void StockWasteTable::doCommand() { runCommand(); }
+
+void StockWasteTable::askConfirm() { askConfirmBox(); }
+
+}  // namespace lang

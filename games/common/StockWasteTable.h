@@ -1,0 +1,117 @@
+#pragma once
+#include "base/Ref.h"
+#include "engine/CardSprite.h"
+#include "games/common/StockWasteState.h"
+#include "shell/SolitaireCanvas.h"
+
+namespace lang {
+
+// The table of the games played from a stock onto a waste, with four foundations built
+// from a base rank (Canfield and Cross): one sprite table and one layout list for both,
+// presses that pick up a card or a movable group, the stock click that deals onto the
+// waste or turns it over, drops on the pile of largest overlap, and a double click that
+// sends a card to the first foundation that takes it. Each game gives its pile places,
+// how its piles fan, and what it deals first.
+class StockWasteTable : public SolitaireCanvas {
+ public:
+  // Sprite places.
+  enum {
+    kBackgroundSprite = 0,
+    kNameSprite = 1,
+    kPictureSprite = 2,
+    kDealButtonSprite = 7,
+    kFirstMarkSprite = 8,         // the base rank at the top left of each foundation
+    kFirstCornerMarkSprite = 12,  // and at its bottom right
+    kFirstCardSprite = 16,
+    kLastCardSprite = 67,
+    kDeckSprite = 68,
+    kGameOverSprite = 69,
+    kInstructionsSprite = 73,
+    kHighScoreSprite = 74,
+    kOptionsSprite = 75,
+    kConfirmSprite = 76,
+    kYesSprite = 77,
+    kNoSprite = 78,
+    kPopupSprite = 79,
+    kMenuButtonSprite = 80,
+    kUndoSprite = 81,
+    kSpriteCount = 82,
+  };
+  static constexpr int kPiles = 11;
+  static constexpr int kFoundations = 4;
+
+  static const char* className() { return "StockWasteTable"; }
+  bool instanceOf(const char* name) const override;
+
+  void setup(ImageArray* images, ObjectArray* sounds) override;
+  void tick() override;
+  bool deal(bool fresh, bool sameDeal) override;
+  bool dropCards(Event* e) override;
+  bool mousePressed(Event* e) override;
+  void doCommand() override;
+  void askConfirm() override;
+  void gameEnded() override;
+  void gatherCards(bool animate) override;
+
+  // Where a pile's card stands (its centre).
+  struct Centre {
+    int x, y;
+  };
+  virtual Centre cardCentre(int pile, int index, int count) const = 0;
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
+  void layoutCards();
+  void showState();
+  // A pile's top card (spriteIndex -1: the sprite showing it) taken up alone.
+  void pickUpTopCard(int pile, int spriteIndex);
+  void pickUpGroup(int pile, int spriteIndex);
+  int pileHitPercent(int pile, int x, int y);
+  bool completeMove(int target);
+  void cancelDrag();
+  void dealStock();
+  void returnWasteToStock();
+  void moveWasteSprites(int count);
+
+  StockWasteState* stockState() const { return static_cast<StockWasteState*>(m_state.get()); }
+  const StockWasteState::Layout& piles() const { return stockState()->layout(); }
+  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
+  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
+  int getSourcePile() const { return m_nSourcePile; }
+  CardSprite* getOpenedCard() const { return m_openedCard.get(); }
+
+ protected:
+  StockWasteTable(int gameIndex, const char* tableKey);
+  // The common start: the data name (or the loose file), the sprite table, the layout data.
+  void initTable(const String& folder, User* settings, const String& dataName, const char* looseFile,
+                 int unused);
+  // The state is made; the common part of creating it follows.
+  bool adoptState(Ref<StockWasteState> state);
+  virtual void setPilePlaces() = 0;
+  // The height of a pile's drop area.
+  virtual int pileHeight(int pile) const;
+  // The sound of a completed move.
+  virtual void playMoveSound() = 0;
+  // After a move that did not end the game.
+  virtual void afterMove() {}
+  // The cards a deal lays out before the stock; dealNext for each.
+  virtual void dealOpening() = 0;
+  void dealCardSprites() override;
+  // The next card sprite takes the pile's card and flies to it from the deal origin; with a
+  // pause, the deck animates and the deal sounds.
+  CardSprite* dealNext(int pile, int index, int pauseFrames);
+  // The base-rank marks on the foundations.
+  void showMarks(bool on);
+  void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
+  void refreshScore();
+  void putSprite(int index, Sprite* sprite);
+
+  int m_pileX[kPiles] = {};
+  int m_pileY[kPiles] = {};
+  int m_nSourcePile = 0;
+  Ref<CardSprite> m_openedCard;
+
+ private:
+  int m_nGameIndex;
+  const char* m_tableKey;
+};
+
+}  // namespace lang

@@ -1,0 +1,151 @@
+#pragma once
+// A game table as the program builds it: the layout data and pictures out of this build's
+// tovrin.dll, a state whose piles the test lays out, and a clock of the test's own. Events
+// run through the table as its input thread runs them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "GameTestKit.h"
+#include "base/Component.h"
+#include "base/Event.h"
+#include "base/Image.h"
+#include "base/ImageArray.h"
+#include "base/ResourceLibrary.h"
+#include "base/String.h"
+#include "engine/AssetNames.h"
+#include "engine/CardSprite.h"
+#include "engine/SpriteArray.h"
+#include "platform/Clock.h"
+#include "platform/FakeBackend.h"
+#include "shell/SolitaireCanvas.h"
+#include "shell/TestSettings.h"
+
+namespace tablekit {
+
+template <class Canvas>
+class Exposed : public Canvas {
+ public:
+  // Runs one event through the table as the input thread does.
+  void handle(lang::Event* e) {
+    this->setCurrentEvent(e);
+    this->handleAction();
+    this->setCurrentEvent(nullptr);
+  }
+  template <class S>
+  void useState(lang::Ref<S> s) {
+    this->m_state = std::move(s);
+  }
+  void noPauses() {
+    this->m_nShufflePauseMs = 0;
+    this->m_nDealPauseFrames = 0;
+  }
+  lang::CardSprite* card(int index) { return this->cardAt(index); }
+  int held() const { return this->m_draggedCards->size(); }
+  using Canvas::m_bRunning;
+  using Canvas::spriteAs;
+};
+
+inline lang::Ref<lang::Event> mouse(lang::Component* target, int id, int x, int y, uint32_t when) {
+  lang::Ref<lang::Event> e = lang::make<lang::Event>(target, id, target);
+  e->x = x;
+  e->y = y;
+  e->when = when;
+  return e;
+}
+
+template <class Canvas, class State>
+class TableFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::FakeBackend::install();
+    plat::setClockForTests([this] { return now.load(); });
+    lang::setResourceLibraryName(lang::String(QB_BIN_DIR "/tovrin.dll"));
+    table = lang::make<Exposed<Canvas>>();
+    build(table.get());
+  }
+  void TearDown() override {
+    table->dispose();
+    table.reset();
+    plat::setClockForTests({});
+    plat::shutdownWindowSystem();
+  }
+
+  // Init, state, images and set-up, as the loader thread runs them.
+  void build(Exposed<Canvas>* t) {
+    t->setBackground(lang::make<lang::Image>(lang::String("+ibg")).get());
+    t->init("", settings.get(), dataName(), 0);
+    ASSERT_TRUE(t->createState());
+    lang::StringArray& names = t->getImageNames();
+    ASSERT_GT(names.length, 10) << "the layout data was read";
+    lang::ImageArray images(names.length);
+    for (int i = 0; i < names.length; ++i) {
+      pictures.push_back(lang::assets::loadImage(settings.get(), "", *names.at(i)));
+      images.set(i, pictures.back().get());
+    }
+    t->setup(&images, nullptr);
+    for (int i = 0; i < images.length; ++i) images.set(i, nullptr);  // borrowed
+    t->noPauses();
+    t->m_bRunning = true;  // posted events land in the queue; no threads run
+  }
+
+  // A dealt game, then the piles the test lays out; the table shows it.
+  using Laid = kit::Open<State>;
+  Laid* lay(const std::function<void(Laid&)>& layout) {
+    lang::Ref<Laid> s = lang::make<Laid>(settings.get());
+    s->seedDeck(3);
+    s->newGame(true);
+    s->clearAll();
+    layout(*s);
+    Laid* raw = s.get();
+    table->useState(s);
+    table->showState();
+    return raw;
+  }
+
+  void press(int x, int y) { table->handle(mouse(table.get(), lang::Event::MOUSE_DOWN, x, y, now).get()); }
+  void move(int x, int y) { table->handle(mouse(table.get(), lang::Event::MOUSE_MOVE, x, y, now).get()); }
+  void release(int x, int y) { table->handle(mouse(table.get(), lang::Event::MOUSE_UP, x, y, now).get()); }
+  // Press, drag for half a second, release.
+  void drag(int x0, int y0, int x1, int y1) {
+    press(x0, y0);
+    now += 500;
+    table->handle(mouse(table.get(), lang::Event::MOUSE_DRAG, x1, y1, now).get());
+    release(x1, y1);
+  }
+
+  // Lets every card finish its flight, as the render thread would.
+  void settle() {
+    for (int i = 0; i < 60; ++i) table->tick();
+  }
+
+  // The sprite showing a pile's card; null when none does.
+  lang::CardSprite* sprite(int pile, int index) { return table->findCardSprite(pile, index); }
+
+  // Stands in for the render thread while a deal waits on it.
+  template <class F>
+  void withTicks(F&& f) {
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+      while (!done) {
+        table->tick();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+    f();
+    done = true;
+    ticker.join();
+  }
+
+  virtual const char* dataName() const = 0;
+
+  std::atomic<uint32_t> now{500000};
+  TestSettings settings;
+  std::vector<lang::Ref<lang::Image>> pictures;
+  lang::Ref<Exposed<Canvas>> table;
+};
+
+}  // namespace tablekit
