@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "shell/ColorScheme.h"
 #include "shell/MusicFolder.h"
+#include "shell/TableValues.h"
 #include "shell/WinAnimation.h"
 
 namespace lang {
@@ -485,7 +486,10 @@ void SolitaireCanvas::hideConfirmBox() {
 
 CardSprite* SolitaireCanvas::cardAt(int index) const {
   if (!hasCardRange() || index < m_nFirstCard || index > m_nLastCard) return nullptr;
-  return spriteAs<CardSprite>(index);
+  SpriteArray* sprites = getSprites();
+  if (sprites == nullptr || index >= sprites->length) return nullptr;
+  // Not by the type name: the deck picture answers to the card's name too.
+  return dynamic_cast<CardSprite*>(sprites->at(index));
 }
 
 void SolitaireCanvas::setScheme(int n) {
@@ -677,6 +681,26 @@ TableOptions* SolitaireCanvas::createOptionsSprite() {
 // ---- The game flow the ten games share ----------------------------------------------------
 
 namespace lang {
+
+bool SolitaireCanvas::initTable(int gameIndex, const String& folder, User* settings, const String& dataName) {
+  SolitaireCanvas::init(folder, settings, dataName, 0);
+  const table::TableValues* v = table::valuesOf(gameIndex);
+  if (v == nullptr) return false;
+  if (m_dataName.length() == 0) m_dataName = v->looseDataFile;
+  {
+    SyncLock lock(this, true);
+    m_sprites->setSize(v->sprites);
+  }
+  m_nFirstCard = v->firstCard;
+  m_nLastCard = v->lastCard;
+  m_nGameOverSprite = v->gameOverSprite;
+  m_flow.confirmBox = v->confirmBox;
+  m_flow.winCountdown = v->winCountdown;
+  m_flow.lossCountdown = v->lossCountdown;
+  if (m_gameName) m_gameName->setFrame(gameIndex);
+  loadData(folder);
+  return true;
+}
 
 void SolitaireCanvas::tickFlow() {
   SyncLock lock(this, true);

@@ -12,6 +12,7 @@
 #include "engine/ToolTipSprite.h"
 #include "platform/Clock.h"
 #include "platform/FakeBackend.h"
+#include "shell/CanvasFactory.h"
 #include "shell/SolitaireCanvas.h"
 #include "shell/WinAnimation.h"
 
@@ -693,6 +694,64 @@ TEST_F(TableTest, CardSpritesFromTheResourceLibrary) {
   lang::Ref<lang::Rectangle> clip = large->getClipRect();
   ASSERT_TRUE(clip);
   EXPECT_TRUE(clip->equals(lang::make<lang::Rectangle>(4, 4, 632, 437).get()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableTest, EachGameStartsItsTableWithItsOwnValues) {
+  struct Case {
+    int game;
+    const char* looseFile;
+    int sprites, first, last, loss;
+  };
+  const Case kCases[] = {
+      {0, "spider.dat", 126, 8, 111, 124},    {1, "lucky.dat", 74, 8, 59, 124},
+      {2, "circle.dat", 74, 8, 59, 124},      {3, "blitz.dat", 102, 22, 73, 100},
+      {4, "propeller.dat", 126, 8, 111, 120}, {5, "monte.dat", 76, 8, 59, 124},
+      {6, "accord.dat", 74, 8, 59, 124},      {7, "Canfield.dat", 82, 16, 67, 124},
+      {8, "russian.dat", 74, 8, 59, 124},     {9, "cross.dat", 82, 16, 67, 124},
+  };
+  TempFolder dir;
+  for (const Case& c : kCases) {
+    std::ofstream(dir / c.looseFile) << "0 0 1 " << c.game + 1 << " 0";
+    lang::Ref<FakeTable> t = lang::make<FakeTable>(settings.get());
+    ASSERT_TRUE(t->initTable(c.game, lang::String(dir.path().c_str()), settings.get(), "")) << c.game;
+    EXPECT_STREQ(t->getDataName().c_str(), c.looseFile);
+    EXPECT_EQ(t->layoutInt(0), c.game + 1) << c.game;  // the game's own loose file was read
+    EXPECT_EQ(t->getSprites()->length, c.sprites) << c.game;
+    EXPECT_EQ(t->m_nFirstCard, c.first) << c.game;
+    EXPECT_EQ(t->m_nLastCard, c.last) << c.game;
+    EXPECT_EQ(t->getGameIndex(), c.game) << c.game;
+    t->m_nPhase = table::kPlaying;
+    t->game()->seedDeck(1);
+    t->game()->newGame(true);
+    t->game()->forfeit();
+    t->gameEnded();
+    EXPECT_EQ(t->getCountdown(), c.loss) << c.game;
+  }
+  lang::Ref<FakeTable> t = lang::make<FakeTable>(settings.get());
+  EXPECT_FALSE(t->initTable(10, "", settings.get(), ""));
+}
+
+TEST_F(TableTest, AGivenDataNameComesFromTheResourceLibrary) {
+  lang::setResourceLibraryName(QB_BIN_DIR "/tovrin.dll");
+  lang::Ref<FakeTable> t = lang::make<FakeTable>(settings.get());
+  ASSERT_TRUE(t->initTable(0, "", settings.get(), lang::CanvasFactory::dataName(0)));
+  lang::setResourceLibraryName(lang::String());
+  EXPECT_STREQ(t->getDataName().c_str(), "+spiderdat");
+  EXPECT_GT(t->getImageNames().length, 8);
+}
+
+TEST_F(TableTest, ATableWithoutADataNameReadsItsLooseFile) {
+  TempFolder dir;
+  std::ofstream(dir / "accord.dat") << "0 0 2 17 4 0";
+  lang::Ref<FakeTable> t = lang::make<FakeTable>(settings.get());
+  ASSERT_TRUE(t->initTable(6, lang::String(dir.path().c_str()), settings.get(), ""));
+  EXPECT_STREQ(t->getDataName().c_str(), "accord.dat");
+  EXPECT_EQ(t->layoutInt(0), 17);
+  EXPECT_EQ(t->layoutInt(1), 4);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#include "shell/TableValues.h"
+
+namespace table {
+namespace {
+
+constexpr TableValues kValues[kGames] = {
+    {"spider.dat", 126, 8, 111, 112, 113, 120, 100, 124},
+    {"lucky.dat", 74, 8, 59, 60, 61, 68, 200, 124},
+    {"circle.dat", 74, 8, 59, 60, 61, 68, 100, 124},
+    {"blitz.dat", 102, 22, 73, -1, 90, 97, 0, 100},
+    {"propeller.dat", 126, 8, 111, 112, 113, 120, 100, 120},
+    {"monte.dat", 76, 8, 59, 61, 62, 69, 100, 124},
+    {"accord.dat", 74, 8, 59, 60, 61, 68, 100, 124},
+    {"Canfield.dat", 82, 16, 67, 68, 69, 76, 100, 124},
+    {"russian.dat", 74, 8, 59, 60, 61, 68, 100, 124},
+    {"cross.dat", 82, 16, 67, 68, 69, 76, 100, 124},
+};
+
+}  // namespace
+
+const TableValues* valuesOf(int gameIndex) {
+  return gameIndex >= 0 && gameIndex < kGames ? &kValues[gameIndex] : nullptr;
+}
+
+}  // namespace table
