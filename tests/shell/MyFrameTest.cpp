@@ -1,0 +1,140 @@
+#include "shell/MyFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "base/Event.h"
+#include "base/ResourceLibrary.h"
+#include "platform/FakeBackend.h"
+#include "platform/Window.h"
+#include "platform/WindowBackend.h"
+#include "shell/MainCanvas.h"
+#include "support/TempFolder.h"
+
+using lang::GameCanvas;
+using lang::MainCanvas;
+using lang::make;
+using lang::MyFrame;
+using lang::Ref;
+
+namespace {
+
+class StubTable : public lang::SolitaireCanvas {
+ public:
+  static const char* className() { return "StubTable"; }
+  bool instanceOf(const char* name) const override {
+    return lang::classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+  }
+  void doCommand() override {}
+  void askConfirm() override {}
+  void gameEnded() override {}
+};
+
+Ref<lang::SolitaireCanvas> makeStub() { return make<StubTable>(); }
+
+// The frame as the program makes it, on the headless window system, with its settings in a
+// folder of the test and only Accordion's table (6) in the program.
+class MyFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lang::setResourceLibraryName(QB_BIN_DIR "/tovrin.dll");
+    plat::FakeBackend::install();
+    lang::CanvasFactory::Tables tables{};
+    tables[6] = makeStub;
+    frame = make<MyFrame>(lang::CanvasFactory(tables));
+    ASSERT_TRUE(frame->create(nullptr, lang::Rectangle(0, 0, 640, 480)));
+    ASSERT_TRUE(pumpUntil([&] { return frame->isLoaded(); })) << "the main menu loads";
+  }
+  void TearDown() override {
+    if (frame) {
+      plat::destroyWindow(frame->getHandle());
+      plat::pumpMessages();
+    }
+    frame.reset();
+    plat::shutdownWindowSystem();
+  }
+  bool pumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      plat::pumpMessages();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  MainCanvas* menu() const { return lang::cast<MainCanvas>(frame->getCanvas()); }
+  // A screen's hand-over: the action event a screen gives its frame on its input thread.
+  void handOver(lang::Object* arg) {
+    Ref<lang::Event> e = make<lang::Event>(frame.get(), lang::Event::ACTION, arg);
+    std::thread input([&] { frame->handleEvent(e.get()); });
+    input.join();
+  }
+
+  TempFolder config;
+  ScopedConfigHome home{config.path()};
+  Ref<MyFrame> frame;
+};
+
+TEST_F(MyFrameTest, StartsOnTheMainMenuWithTheSharedPopupAndBackground) {
+  ASSERT_NE(menu(), nullptr);
+  EXPECT_EQ(std::string(menu()->getDataName().c_str()), "+menudat");
+  EXPECT_EQ(plat::getWindowText(frame->getHandle()), "Quillbrook Solitaire");
+  ASSERT_NE(frame->getMenuPopup(), nullptr);
+  EXPECT_EQ(frame->getMenuPopup()->getX(), 499);
+  EXPECT_EQ(frame->getMenuPopup()->getY(), 250);
+  EXPECT_FALSE(frame->getMenuPopup()->isVisible());
+  ASSERT_NE(frame->getTableBackground(), nullptr);
+  EXPECT_EQ(menu()->getBackground(), frame->getTableBackground());
+  EXPECT_EQ(menu()->getMenu(), nullptr);
+}
+
+TEST_F(MyFrameTest, TheChosenGameBuildsItsTableAndLeavingItTheMenu) {
+  Ref<GameCanvas> first(frame->getCanvas());
+  menu()->showPreview(6);
+  handOver(first.get());
+  ASSERT_TRUE(pumpUntil([&] { return frame->getCanvas() != first.get(); }));
+  StubTable* table = lang::cast<StubTable>(frame->getCanvas());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(std::string(table->getDataName().c_str()), "+accorddat");
+  EXPECT_EQ(table->getMenu(), frame->getMenuPopup());
+  EXPECT_EQ(table->getBackground(), frame->getTableBackground());
+  EXPECT_FALSE(plat::isWindow(first->getHandle())) << "the old screen's window is gone";
+  first.reset();
+
+  Ref<GameCanvas> game(frame->getCanvas());
+  handOver(game.get());
+  ASSERT_TRUE(pumpUntil([&] { return frame->getCanvas() != game.get(); }));
+  ASSERT_NE(menu(), nullptr);
+  EXPECT_EQ(std::string(menu()->getDataName().c_str()), "+menudat");
+  EXPECT_EQ(menu()->getBackground(), nullptr) << "later menus get no background";
+  EXPECT_EQ(menu()->getMenu(), nullptr);
+}
+
+TEST_F(MyFrameTest, AGameWithoutATableOrAnIndexOutsideTheMenuKeepsTheMenu) {
+  for (int game : {-1, 0, 9}) {
+    Ref<GameCanvas> before(frame->getCanvas());
+    menu()->showPreview(game);
+    // As after a press: the notice shows until the menu is refreshed.
+    lang::Sprite* notice = menu()->getSprites()->at(MainCanvas::kNotice);
+    notice->setVisible(true);
+    handOver(before.get());
+    ASSERT_TRUE(pumpUntil([&] { return !notice->isVisible(); })) << game;
+    EXPECT_EQ(frame->getCanvas(), before.get()) << game;
+    EXPECT_TRUE(plat::isWindow(before->getHandle())) << game;
+  }
+}
+
+TEST_F(MyFrameTest, OnlyAScreenHandedOverSwitches) {
+  Ref<GameCanvas> before(frame->getCanvas());
+  menu()->showPreview(6);
+  handOver(nullptr);
+  handOver(make<lang::String>("NEWDEAL").get());
+  for (int i = 0; i < 20; ++i) plat::pumpMessages();
+  EXPECT_EQ(frame->getCanvas(), before.get());
+}
+
+}  // namespace
