@@ -9,7 +9,6 @@
 #include "base/GraphicsI.h"
 #include "base/Math.h"
 #include "base/SyncLock.h"
-#include "base/Thread.h"
 #include "engine/AssetNames.h"
 #include "engine/NumberSprite.h"
 #include "engine/RotateCardSprite.h"
@@ -777,8 +776,21 @@ CardSprite* SolitaireCanvas::dealCardSprite(int card, int pile, int index, int x
   sprite->moveTo(x, y, table::moveSteps(x - m_nDealX, y - m_nDealY));
   startDeckAnimation();
   playDeal();
-  if (m_nDealPauseFrames > 0) Thread::sleep(m_nDealPauseFrames * getFramePeriod());
+  pauseFor(m_nDealPauseFrames * getFramePeriod());
   return sprite;
+}
+
+void SolitaireCanvas::pauseFor(int ms) {
+  if (ms <= 0) return;
+  // On the canvas's monitor rather than a plain sleep: stopping the canvas (a screen switch,
+  // the exit) wakes it at once, so the frame is not kept waiting for the rest of a deal.
+  const uint32_t end = plat::tickCount() + static_cast<uint32_t>(ms);
+  SyncLock lock(this, true);
+  while (!m_bStopping) {
+    const int left = static_cast<int>(end - plat::tickCount());
+    if (left <= 0) break;
+    wait(left);
+  }
 }
 
 bool SolitaireCanvas::dealFlow(bool fresh, bool sameDeal) {
@@ -806,7 +818,7 @@ bool SolitaireCanvas::dealFlow(bool fresh, bool sameDeal) {
   startMusic();
   waitWhileAnimating();
   playShuffle();
-  if (m_nShufflePauseMs > 0) Thread::sleep(m_nShufflePauseMs);
+  pauseFor(m_nShufflePauseMs);
   if (deck) deck->moveTo(m_nDeckX, m_nDeckY, 15);
   m_bAnimating = true;
   waitWhileAnimating();

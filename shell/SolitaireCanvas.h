@@ -183,6 +183,8 @@ class SolitaireCanvas : public GameCanvas {
   // origin and flies to (x, y); the deck animates and the deal sounds. Null past the range.
   CardSprite* dealCardSprite(int card, int pile, int index, int x, int y);
   virtual void startDeckAnimation();
+  // Waits ms milliseconds, or less when the canvas stops meanwhile.
+  void pauseFor(int ms);
   // The confirmation box for the pending command; phase 7.
   void askConfirmBox();
   // A press while the box is shown: yes runs the command, no returns to play.

@@ -755,3 +755,23 @@ TEST_F(TableTest, ATableWithoutADataNameReadsItsLooseFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableTest, StoppingTheTableCutsTheDealsPausesShort) {
+  // The test clock stands still, so the pause before the deck comes up ends only by the stop.
+  table->m_nShufflePauseMs = 60000;
+  table->m_nPhase = table::kGameOver;
+  table->game()->seedDeck(9);
+  withTicks([&] {
+    std::thread dealer([&] { table->deal(true, false); });
+    while (table->getPhase() != table::kReset && table->getPhase() != table::kPlaying)
+      std::this_thread::yield();
+    table->stop();
+    dealer.join();
+  });
+  EXPECT_EQ(table->deals.size(), 1u);
+  EXPECT_EQ(table->getPhase(), table::kPlaying);
+}
+
+}  // namespace

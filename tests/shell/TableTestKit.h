@@ -242,6 +242,7 @@ class FakeTable : public lang::SolitaireCanvas {
   using SolitaireCanvas::m_nMusicPreview;
   using SolitaireCanvas::m_nPendingCommand;
   using SolitaireCanvas::m_nPhase;
+  using SolitaireCanvas::m_nShufflePauseMs;
   using SolitaireCanvas::m_options;
   using SolitaireCanvas::m_overlay;
   using SolitaireCanvas::m_state;
