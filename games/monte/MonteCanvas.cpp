@@ -1,0 +1,477 @@
+#include "games/monte/MonteCanvas.h"
+
+#include "base/Dimension.h"
+#include "base/Event.h"
+#include "base/Font.h"
+#include "base/IntArray.h"
+#include "base/ObjectArray.h"
+#include "base/SyncLock.h"
+#include "engine/NumberSprite.h"
+#include "engine/RotateCardSprite.h"
+#include "engine/ToolTipSprite.h"
+#include "engine/WaveSprite.h"
+
+namespace lang {
+namespace {
+
+constexpr int kStockCentreX = 50, kStockCentreY = 240;
+constexpr int kCellCentreX[MonteState::kColumns] = {171, 251, 331, 411, 491};
+constexpr int kCellCentreY[4] = {75, 171, 267, 363};
+constexpr int kGatherSteps = 12;
+constexpr int kMarkerInset = 2;  // the marker frame stands this far above and left of the card
+
+Image* imageAt(ImageArray* images, int index) {
+  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
+}
+
+void unturn(CardSprite* sprite) {
+  RotateCardSprite* turned = cast<RotateCardSprite>(sprite);
+  if (turned != nullptr && turned->getAngle() != 0) turned->setAngle(0);
+}
+
+}  // namespace
+
+bool MonteCanvas::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+}
+
+void MonteCanvas::configure() {
+  if (m_gameName) m_gameName->setFrame(kGameIndex);
+  getSprites()->setSize(kSpriteCount);
+  m_nFirstCard = kFirstCardSprite;
+  m_nLastCard = kLastCardSprite;
+  m_nGameOverSprite = kGameOverSprite;
+  m_flow.confirmBox = kConfirmSprite;
+  m_flow.undoButton = kUndoSprite;
+}
+
+void MonteCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
+  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("monte.dat") : dataName, unused);
+  configure();
+  loadData(folder);
+}
+
+bool MonteCanvas::createState() {
+  m_bGameInProgress = false;
+  m_state = make<MonteState>(getSettings());
+  m_nShownScore = m_state->getScore();
+  return SolitaireCanvas::createState();
+}
+
+void MonteCanvas::putSprite(int index, Sprite* sprite) {
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
+  SyncLock lock(this, true);
+  sprite->addRef();  // the array holds one reference, released with the canvas
+  if (Sprite* old = sprites->at(index)) old->release();
+  sprites->set(index, sprite);
+}
+
+void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {
+  if (!m_state) return;
+  const Dimension& size = getSize();
+  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  m_pileX[MonteState::kStock] = kStockCentreX;
+  m_pileY[MonteState::kStock] = kStockCentreY;
+  for (int c = MonteState::kFirstCell; c <= MonteState::kLastCell; ++c) {
+    m_pileX[c] = kCellCentreX[MonteState::column(c)];
+    m_pileY[c] = kCellCentreY[MonteState::row(c)];
+  }
+  int img = 0, n = 1;  // the first integer is not the table's
+  auto nextInt = [&] { return layoutInt(n++); };
+
+  Ref<Sprite> background = make<Sprite>();
+  background->setImage(m_background.get());
+  background->setLocation(0, 0);
+  putSprite(kBackgroundSprite, background.get());
+  m_overlay.reset(imageAt(images, img++));
+  m_nOverlayX = nextInt();
+  m_nOverlayY = nextInt();
+  if (m_gameName) {
+    m_gameName->setFrame(kGameIndex);
+    m_gameName->setLocation((640 - m_gameName->getWidth()) / 2, 440 - m_gameName->getHeight());
+    putSprite(kNameSprite, m_gameName.get());
+  }
+  Ref<Sprite> decoration = make<Sprite>();
+  decoration->setImage(imageAt(images, img++));
+  const int dx = nextInt(), dy = nextInt();
+  decoration->setLocation(dx, dy);
+  putSprite(kDecorationSprite, decoration.get());
+
+  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int mx = nextInt(), my = nextInt();
+  m_menuButton->setLocation(mx, my);
+  m_menuButton->setEnabled(true);
+  putSprite(kMenuButtonSprite, m_menuButton.get());
+  if (m_menu) {
+    m_menu->setVisible(false);
+    putSprite(kPopupSprite, m_menu.get());
+  }
+  n += 2;  // this pair serves other tables
+  m_nDealX = nextInt();
+  m_nDealY = nextInt();
+  m_nGatherX = nextInt();
+  m_nGatherY = nextInt();
+  m_nDeckX = nextInt();
+  m_nDeckY = nextInt();
+
+  if (images != nullptr && img + 3 <= images->length) {
+    m_deck = make<DeckSprite>(*images, &img);
+    m_deck->setLocation(m_nDeckX, 480);
+    m_deck->setVariant(m_nScheme);
+    putSprite(kDeckSprite, m_deck.get());
+  } else {
+    img += 3;
+  }
+
+  Ref<CardSprite> first = createCardSprite(false);
+  putSprite(kFirstCardSprite, first.get());
+  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+  // From now on a pile's place is its top-left corner.
+  for (int p = 0; p < kPiles; ++p) {
+    m_pileX[p] -= m_nCardWidth / 2;
+    m_pileY[p] -= m_nCardHeight / 2;
+  }
+
+  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  const int ox = nextInt(), oy = nextInt();
+  over->setLocation(ox, oy);
+  over->setVisible(false);
+  putSprite(kGameOverSprite, over.get());
+
+  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int ux = nextInt(), uy = nextInt();
+  undo->setLocation(ux, uy);
+  undo->setEnabled(false);
+  putSprite(kUndoSprite, undo.get());
+
+  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
+  const int bx = nextInt(), by = nextInt();
+  m_dealButton->setLocation(bx, by);
+  m_dealButton->setEnabled(false);
+  putSprite(kDealButtonSprite, m_dealButton.get());
+
+  Ref<NumberSprite> score = make<NumberSprite>();
+  {
+    ObjectArray objects(1);
+    objects[0] = imageAt(images, img++);
+    IntArray ints(4);
+    ints[0] = nextInt();
+    ints[1] = nextInt();
+    ints[2] = NumberSprite::CENTER;
+    ints[3] = m_nShownScore;
+    score->init(objects, ints);
+    objects[0] = nullptr;  // borrowed: the array must not release it
+  }
+  putSprite(kScoreSprite, score.get());
+
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
+  const int cx = nextInt(), cy = nextInt();
+  box->setLocation(cx, cy);
+  box->setVisible(false);
+  putSprite(kConfirmSprite, box.get());
+  Image* yesNo = imageAt(images, img++);
+  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
+  const int yx = nextInt(), yy = nextInt();
+  yes->setLocation(cx + yx, cy + yy);
+  yes->setEnabled(false);
+  putSprite(kYesSprite, yes.get());
+  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
+  const int nx = nextInt(), ny = nextInt();
+  no->setLocation(cx + nx, cy + ny);
+  no->setEnabled(false);
+  putSprite(kNoSprite, no.get());
+
+  Ref<Sprite> marker = make<Sprite>();
+  marker->setImage(imageAt(images, img++));
+  marker->setVisible(false);
+  putSprite(kMarkerSprite, marker.get());
+
+  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
+  putSprite(kHighScoreSprite, createHighScoreSprite("MO"));
+  putSprite(kOptionsSprite, createOptionsSprite());
+
+  Ref<Font> font = make<Font>("Arial", Font::BOLD, 12);
+  m_toolTip = make<ToolTipSprite>(String(""), font.get());
+  m_toolTip->setVisible(false);
+  putSprite(kToolTipSprite, m_toolTip.get());
+
+  SolitaireCanvas::setup(images, sounds);
+  showState();
+}
+
+// ---- Places --------------------------------------------------------------------------------
+
+int MonteCanvas::cardX(int pile) const { return getPileX(pile) + m_nCardWidth / 2; }
+
+int MonteCanvas::cardY(int pile, int index) const {
+  return getPileY(pile) + m_nCardHeight / 2 + (pile == MonteState::kStock ? index : 0);
+}
+
+void MonteCanvas::placeCardSprite(CardSprite* sprite, bool animate) {
+  if (sprite == nullptr || sprite->getPile() < 0 || sprite->getPile() >= kPiles) return;
+  const int x = cardX(sprite->getPile()), y = cardY(sprite->getPile(), sprite->getPosition());
+  unturn(sprite);
+  if (animate) {
+    if (sprite->getTargetX() != x || sprite->getTargetY() != y)
+      sprite->moveTo(x, y, table::moveSteps(x - sprite->getX(), y - sprite->getY()));
+  } else if (sprite->getX() != x || sprite->getY() != y) {
+    sprite->setLocation(x, y);
+  }
+}
+
+Rectangle MonteCanvas::stockArea() const {
+  return Rectangle(getPileX(MonteState::kStock), getPileY(MonteState::kStock), m_nCardWidth,
+                   m_nCardHeight * 3 / 2);
+}
+
+String MonteCanvas::statusText() const {
+  MonteState* s = monte();
+  if (s == nullptr || s->isFinished()) return String("");
+  if (!s->hasEmptyCell()) return String("Remove adjacent pairs before dealing");
+  if (s->pile(MonteState::kStock).count() > 0) return String("Click to compact and deal");
+  return String("Click to compact");
+}
+
+void MonteCanvas::showStatus() { setToolTip(stockArea(), statusText()); }
+
+CardSprite* MonteCanvas::cardUnder(int x, int y) const {
+  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
+    CardSprite* card = cardAt(i);
+    if (card != nullptr && card->isVisible() && card->contains(x, y)) return card;
+  }
+  return nullptr;
+}
+
+void MonteCanvas::select(int cell) {
+  m_nSelectedCell = cell;
+  Sprite* marker = spriteAs<Sprite>(kMarkerSprite);
+  if (marker == nullptr) return;
+  if (cell < 0) {
+    marker->setVisible(false);
+    return;
+  }
+  marker->setLocation(getPileX(cell) - kMarkerInset, getPileY(cell) - kMarkerInset);
+  marker->setVisible(true);
+}
+
+// ---- Dealing -------------------------------------------------------------------------------
+
+void MonteCanvas::gatherCards(bool animate) {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) unturn(cardAt(i));
+  SolitaireCanvas::gatherCards(animate);
+}
+
+bool MonteCanvas::deal(bool fresh, bool sameDeal) {
+  select(-1);
+  if (!dealFlow(fresh, sameDeal)) return false;
+  showStatus();
+  return true;
+}
+
+void MonteCanvas::dealCardSprites() {
+  MonteState* s = monte();
+  if (s == nullptr) return;
+  for (int c = MonteState::kFirstCell; c <= MonteState::kLastCell; ++c) {
+    if (s->pile(c).count() == 0) continue;
+    dealCardSprite(s->pile(c).visible(0), c, 0, cardX(c), cardY(c, 0));
+  }
+  for (int i = 0; i < 2; ++i) {
+    m_bAnimating = true;
+    waitWhileAnimating();
+  }
+  const CardPile& stock = s->pile(MonteState::kStock);
+  for (int i = 0; i < stock.count(); ++i) {
+    CardSprite* card = cardAt(m_nNextDealSprite++);
+    if (card == nullptr) break;
+    setCardFace(card, -1);
+    card->setPlace(MonteState::kStock, i);
+    card->setLocation(m_nDealX, m_nDealY);
+    placeCardSprite(card, true);
+  }
+}
+
+void MonteCanvas::showState() {
+  SyncLock lock(this, true);
+  MonteState* s = monte();
+  if (s != nullptr && !s->isFinished()) {
+    m_nPhase = table::kPlaying;
+    int next = kFirstCardSprite;
+    for (int c = MonteState::kFirstCell; c <= MonteState::kLastCell; ++c) {
+      if (s->pile(c).count() == 0) continue;
+      CardSprite* card = cardAt(next++);
+      if (card == nullptr) continue;
+      setCardFace(card, s->pile(c).visible(0));
+      card->setPlace(c, 0);
+      card->setShadow(0, 0, 0, 0);
+      placeCardSprite(card, false);
+    }
+    const CardPile& stock = s->pile(MonteState::kStock);
+    for (int i = 0; i < stock.count(); ++i) {
+      CardSprite* card = cardAt(next++);
+      if (card == nullptr) continue;
+      setCardFace(card, -1);
+      card->setPlace(MonteState::kStock, i);
+      card->setShadow(0, 0, 0, 0);
+      placeCardSprite(card, false);
+    }
+    for (; next <= kLastCardSprite; ++next) {
+      if (CardSprite* card = cardAt(next)) {
+        card->setPlace(-1, 0);
+        card->setVisible(false);
+      }
+    }
+    select(-1);
+    if (m_dealButton) m_dealButton->setEnabled(false);
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    setMusicPlaying(true);
+  } else {
+    if (m_dealButton) m_dealButton->setEnabled(true);
+    m_nPhase = table::kGameOver;
+    setMusicPlaying(false);
+  }
+  followUndo();
+  showStatus();
+  if (isGameInProgress()) {
+    showDealButton(true);
+  } else {
+    if (m_instructions) {
+      m_instructions->showPage(0, false);
+      m_instructions->setVisible(true);
+    }
+    showDealButton(false);
+  }
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+void MonteCanvas::refreshScore() {
+  if (!m_state || m_state->getScore() == m_nShownScore) return;
+  m_nShownScore = m_state->getScore();
+  showScore(m_nShownScore);
+}
+
+bool MonteCanvas::mousePressed(Event* e) {
+  if (SolitaireCanvas::mousePressed(e)) return true;
+  MonteState* s = monte();
+  if (s == nullptr) return true;
+  refreshScore();
+  if (m_nPhase == table::kConfirm) {
+    confirmBoxPressed(e);
+    if (m_nPhase == table::kPlaying) showStatus();  // answered no
+    return true;
+  }
+  if (m_nPhase != table::kPlaying) return true;
+  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
+  if (undo != nullptr && undo->isHit(e->x, e->y)) {
+    if (s->undo()) {
+      playTurn();
+      showState();
+    }
+    followUndo();
+    showStatus();
+    return true;
+  }
+  const Rectangle stock = stockArea();
+  if (e->x > stock.x && e->x < stock.x + stock.width && e->y > stock.y && e->y < stock.y + stock.height) {
+    if (!s->compactAndDeal()) return true;
+    animateCompact();
+    select(-1);
+    if (isGameOver()) gameEnded();
+    return true;
+  }
+  CardSprite* card = cardUnder(e->x, e->y);
+  if (card == nullptr || !MonteState::isCell(card->getPile())) return true;
+  const int cell = card->getPile();
+  if (m_nSelectedCell < 0) {
+    select(cell);
+  } else if (m_nSelectedCell == cell) {
+    select(-1);
+  } else if (s->removePair(m_nSelectedCell, cell)) {
+    discardCard(m_nSelectedCell, cell);
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    select(-1);
+    followUndo();
+    showStatus();
+    if (isGameOver()) gameEnded();
+  }
+  return true;
+}
+
+void MonteCanvas::discardCard(int a, int b) {
+  for (int cell : {a, b}) {
+    CardSprite* card = findCardSprite(cell, 0);
+    if (card == nullptr) continue;
+    bringToFront(card);
+    card->moveTo(m_nGatherX, m_nGatherY, kGatherSteps);
+    card->setPlace(-1, 0);
+  }
+  playDeal();
+}
+
+void MonteCanvas::animateCompact() {
+  MonteState* s = monte();
+  if (s == nullptr) return;
+  if (m_toolTip) m_toolTip->setVisible(false);
+  int next = MonteState::kFirstCell;
+  // A card brought to the front leaves the part of the range still to walk.
+  int end = kLastCardSprite;
+  for (int i = kFirstCardSprite; i <= end;) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || !MonteState::isCell(card->getPile())) {
+      ++i;
+      continue;
+    }
+    if (card->getPile() != next) {
+      playTurn();
+      card->setPlace(next, 0);
+      bringToFront(card);
+      --end;
+      placeCardSprite(card, true);
+      m_bAnimating = true;
+      waitWhileAnimating();
+    } else {
+      ++i;
+    }
+    ++next;
+  }
+  for (; next <= MonteState::kLastCell && s->pile(next).count() > 0; ++next) {
+    CardSprite* card = findCardSprite(MonteState::kStock, -1);
+    if (card == nullptr) break;
+    playTurn();
+    bringToFront(card);
+    card->setPlace(next, 0);
+    setCardFace(card, s->pile(next).visible(0));
+    placeCardSprite(card, true);
+    m_bAnimating = true;
+    waitWhileAnimating();
+  }
+  if (!s->isFinished()) showState();
+}
+
+// ---- The flow ------------------------------------------------------------------------------
+
+void MonteCanvas::tick() {
+  {
+    SyncLock lock(this, true);
+    tickFlow();
+  }
+  SolitaireCanvas::tick();
+}
+
+void MonteCanvas::gameEnded() {
+  select(-1);
+  endGame();
+  showStatus();
+}
+
+void MonteCanvas::doCommand() {
+  if (m_nPendingCommand == table::kReplay && m_state) m_state->forfeit();  // an unfinished deal counts lost
+  runCommand();
+}
+
+void MonteCanvas::askConfirm() { askConfirmBox(); }
+
+}  // namespace lang

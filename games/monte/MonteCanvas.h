@@ -1,0 +1,89 @@
+#pragma once
+#include "base/Rectangle.h"
+#include "engine/CardSprite.h"
+#include "games/monte/MonteState.h"
+#include "shell/SolitaireCanvas.h"
+
+namespace lang {
+
+// The Monte table: the stock stacked at the left and the five-by-four grid beside it. Two
+// clicks remove a pair of neighbours of equal rank, a frame marking the first; a click on
+// the stock closes the gaps card by card and refills the grid from the stock. A tool tip on
+// the stock says what a click there would do.
+class MonteCanvas : public SolitaireCanvas {
+ public:
+  // Sprite places.
+  enum {
+    kBackgroundSprite = 0,
+    kNameSprite = 1,
+    kDecorationSprite = 2,
+    kDealButtonSprite = 7,
+    kFirstCardSprite = 8,
+    kLastCardSprite = 59,
+    kMarkerSprite = 60,
+    kDeckSprite = 61,
+    kGameOverSprite = 62,
+    kInstructionsSprite = 66,
+    kHighScoreSprite = 67,
+    kOptionsSprite = 68,
+    kConfirmSprite = 69,
+    kYesSprite = 70,
+    kNoSprite = 71,
+    kPopupSprite = 72,
+    kMenuButtonSprite = 73,
+    kUndoSprite = 74,
+    kToolTipSprite = 75,
+    kSpriteCount = 76,
+  };
+  static constexpr int kGameIndex = 5;
+  static constexpr int kPiles = MonteState::kPiles;
+
+  MonteCanvas() = default;
+  static const char* className() { return "MonteCanvas"; }
+  bool instanceOf(const char* name) const override;
+
+  void init(const String& folder, User* settings, const String& dataName, int unused) override;
+  bool createState() override;
+  void setup(ImageArray* images, ObjectArray* sounds) override;
+  void tick() override;
+  bool deal(bool fresh, bool sameDeal) override;
+  bool mousePressed(Event* e) override;
+  void doCommand() override;
+  void askConfirm() override;
+  void gameEnded() override;
+
+  // The centre of a card of the pile: a grid cell's, or the stock's stacked a pixel a card.
+  int cardX(int pile) const;
+  int cardY(int pile, int index) const;
+  void placeCardSprite(CardSprite* sprite, bool animate);
+  // The stock's tool tip for what a click there would do.
+  void showStatus();
+  // What the tool tip says now; empty when there is none.
+  String statusText() const;
+  // The area of the stock that a click and the tool tip answer to.
+  Rectangle stockArea() const;
+  void discardCard(int a, int b);
+  // Shows a compaction and refill the state has made, card by card.
+  void animateCompact();
+  void showState();
+
+  MonteState* monte() const { return static_cast<MonteState*>(m_state.get()); }
+  int getSelectedCell() const { return m_nSelectedCell; }
+  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
+  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
+
+ protected:
+  void configure();
+  void gatherCards(bool animate) override;
+  void dealCardSprites() override;
+  CardSprite* cardUnder(int x, int y) const;
+  void putSprite(int index, Sprite* sprite);
+  void refreshScore();
+  void select(int cell);
+
+  int m_pileX[kPiles] = {};
+  int m_pileY[kPiles] = {};
+  int m_nSelectedCell = -1;
+};
+
+}  // namespace lang

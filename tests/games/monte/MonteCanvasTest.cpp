@@ -1,0 +1,277 @@
+// The Monte table on the headless window system, loaded from this build's tovrin.dll as the
+// loader thread loads it; presses are handed to the table as its input thread does, and a
+// thread stands in for the render thread's tick while cards fly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "base/Event.h"
+#include "base/ImageArray.h"
+#include "base/ObjectArray.h"
+#include "base/ResourceLibrary.h"
+#include "engine/AssetNames.h"
+#include "engine/SpriteArray.h"
+#include "games/GameTestKit.h"
+#include "games/monte/MonteCanvas.h"
+#include "platform/Clock.h"
+#include "platform/FakeBackend.h"
+
+using kit::c;
+using lang::CardSprite;
+using lang::Event;
+using lang::MonteCanvas;
+
+namespace {
+
+using OpenMonte = kit::Open<MonteState>;
+
+class TestMonte : public MonteCanvas {
+ public:
+  void loadLikeTheLoader(lang::User* settings) {
+    init("", settings, "+montedat", 0);
+    setBackground(lang::assets::loadImage(settings, "", "+ibg").get());
+    ASSERT_TRUE(createState());
+    lang::StringArray& names = getImageNames();
+    std::vector<lang::Ref<lang::Image>> loaded;
+    lang::ImageArray images(names.length);
+    for (int i = 0; i < names.length; ++i) {
+      loaded.push_back(lang::assets::loadImage(settings, "", *names.at(i)));
+      images.set(i, loaded.back().get());
+    }
+    lang::ObjectArray sounds(0);
+    m_nShufflePauseMs = 0;
+    m_nDealPauseFrames = 0;
+    setup(&images, &sounds);
+    m_bRunning = true;  // queued events land in the queue; no threads run
+  }
+  bool createState() override {
+    m_bGameInProgress = false;
+    m_state = lang::make<OpenMonte>(getSettings());
+    m_nShownScore = m_state->getScore();
+    return SolitaireCanvas::createState();
+  }
+  void handle(Event* e) {
+    setCurrentEvent(e);
+    handleAction();
+    setCurrentEvent(nullptr);
+  }
+  OpenMonte* open() { return static_cast<OpenMonte*>(m_state.get()); }
+  CardSprite* card(int index) { return cardAt(index); }
+  lang::Sprite* sprite(int index) { return spriteAs<lang::Sprite>(index); }
+  lang::ButtonSprite* button(int index) { return spriteAs<lang::ButtonSprite>(index); }
+  CardSprite* find(int pile, int index) { return findCardSprite(pile, index); }
+};
+
+class MonteTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::FakeBackend::install();
+    plat::setClockForTests([this] { return now.load(); });
+    lang::setResourceLibraryName(lang::String(QB_BIN_DIR "/tovrin.dll"));
+    table = lang::make<TestMonte>();
+    table->loadLikeTheLoader(settings.get());
+  }
+  void TearDown() override {
+    table->dispose();
+    table.reset();
+    lang::setResourceLibraryName(lang::String());
+    plat::setClockForTests({});
+    plat::shutdownWindowSystem();
+  }
+
+  lang::Ref<Event> mouse(int id, int x, int y) {
+    lang::Ref<Event> e = lang::make<Event>(table.get(), id, table.get());
+    e->x = x;
+    e->y = y;
+    e->when = now;
+    return e;
+  }
+  template <class F>
+  void withTicks(F&& f) {
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+      while (!done) {
+        table->tick();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+    f();
+    done = true;
+    ticker.join();
+  }
+  void settle() {
+    for (int n = 0; n < 400; ++n) table->tick();
+  }
+  void press(int x, int y) {
+    withTicks([&] { table->handle(mouse(Event::MOUSE_DOWN, x, y).get()); });
+  }
+  void pressCell(int cell) { press(table->cardX(cell), table->cardY(cell, 0)); }
+  void pressStock() {
+    press(table->getPileX(MonteState::kStock) + 5, table->getPileY(MonteState::kStock) + 5);
+  }
+  std::string tip() { return table->statusText().c_str(); }
+  void startDeal(int seed) {
+    table->monte()->seedDeck(seed);
+    withTicks([&] { ASSERT_TRUE(table->deal(true, false)); });
+    settle();
+  }
+  // A grid where no two neighbours share a rank, with the given cells changed (a card, or
+  // -1 for an empty cell), and a stock of `stock` cards; shown as a redisplay shows it.
+  void position(const std::vector<std::pair<int, int>>& cells, int stock) {
+    startDeal(1);
+    OpenMonte* s = table->open();
+    s->clearAll();
+    for (int cell = 1; cell <= 20; ++cell) {
+      const int row = MonteState::row(cell), col = MonteState::column(cell);
+      s->lay(cell, {c((row * 2 + col * 5) % 13 + 1, (row + col) % 4)});
+    }
+    for (const auto& [cell, card] : cells) s->lay(cell, card < 0 ? std::vector<int>{} : std::vector<int>{card});
+    std::vector<int> rest;
+    for (int i = 0; i < stock; ++i) rest.push_back(c(i % 13 + 1, 3));
+    s->lay(MonteState::kStock, rest, stock);
+    table->showState();
+  }
+
+  std::atomic<uint32_t> now{50000};
+  lang::Ref<lang::User> settings = lang::User::createInMemory();
+  lang::Ref<TestMonte> table;
+};
+
+TEST_F(MonteTable, AFreshTableHasNoStockTip) {
+  EXPECT_EQ(table->getPhase(), table::kGameOver);
+  EXPECT_EQ(tip(), "");
+  lang::ButtonSprite* dealButton = table->button(MonteCanvas::kDealButtonSprite);
+  ASSERT_NE(dealButton, nullptr);
+  EXPECT_EQ(dealButton->getState(), lang::ButtonSprite::NORMAL);
+  EXPECT_FALSE(table->sprite(MonteCanvas::kMarkerSprite)->isVisible());
+  EXPECT_NE(table->sprite(MonteCanvas::kToolTipSprite), nullptr);
+}
+
+TEST_F(MonteTable, TheDealFillsTheGridAndStacksTheStock) {
+  table->monte()->seedDeck(8);
+  lang::ButtonSprite* dealButton = table->button(MonteCanvas::kDealButtonSprite);
+  press(dealButton->getX() + 5, dealButton->getY() + 5);
+  settle();
+  ASSERT_EQ(table->getPhase(), table::kPlaying);
+  MonteState* s = table->monte();
+  const int xs[5] = {171, 251, 331, 411, 491}, ys[4] = {75, 171, 267, 363};
+  for (int cell = 1; cell <= 20; ++cell) {
+    CardSprite* card = table->find(cell, 0);
+    ASSERT_NE(card, nullptr) << cell;
+    EXPECT_EQ(card->getX(), xs[MonteState::column(cell)]) << cell;
+    EXPECT_EQ(card->getY(), ys[MonteState::row(cell)]) << cell;
+    EXPECT_EQ(card->getColumn(), table::cardCell(s->pile(cell).visible(0), 0).column);
+  }
+  for (int i = 0; i < 32; ++i) {
+    CardSprite* card = table->find(MonteState::kStock, i);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getX(), 50);
+    EXPECT_EQ(card->getY(), 240 + i);
+    EXPECT_EQ(card->getColumn(), 0);
+  }
+  // A full grid: the stock says so, and a click there changes nothing.
+  EXPECT_EQ(tip(), "Remove adjacent pairs before dealing");
+  pressStock();
+  EXPECT_EQ(s->pile(MonteState::kStock).count(), 32);
+  EXPECT_EQ(s->historySize(), 0);
+}
+
+TEST_F(MonteTable, ThePairClicks) {
+  position({{1, c(5, 0)}, {3, c(5, 2)}, {2, c(5, 1)}}, 10);
+  // Two of a rank that are no neighbours: the first stays chosen, its frame round it.
+  pressCell(1);
+  EXPECT_EQ(table->getSelectedCell(), 1);
+  lang::Sprite* marker = table->sprite(MonteCanvas::kMarkerSprite);
+  EXPECT_TRUE(marker->isVisible());
+  EXPECT_EQ(marker->getX(), table->getPileX(1) - 2);
+  EXPECT_EQ(marker->getY(), table->getPileY(1) - 2);
+  pressCell(3);
+  EXPECT_EQ(table->getSelectedCell(), 1);
+  EXPECT_EQ(table->monte()->pile(3).count(), 1);
+  // The chosen card again lets it go.
+  pressCell(1);
+  EXPECT_EQ(table->getSelectedCell(), -1);
+  EXPECT_FALSE(marker->isVisible());
+  // A stock card is never chosen: the press goes to the stock.
+  press(table->cardX(MonteState::kStock), table->cardY(MonteState::kStock, 9) + 35);
+  EXPECT_EQ(table->getSelectedCell(), -1);
+  // Neighbours of a rank leave together for the gather point.
+  CardSprite* first = table->find(1, 0);
+  pressCell(1);
+  pressCell(2);
+  EXPECT_EQ(first->getPile(), -1);
+  EXPECT_EQ(first->getTargetX(), 585);
+  EXPECT_EQ(table->getShownScore(), 5);
+  EXPECT_FALSE(marker->isVisible());
+  EXPECT_EQ(tip(), "Click to compact and deal");
+  EXPECT_NE(table->button(MonteCanvas::kUndoSprite)->getState(), lang::ButtonSprite::DISABLED);
+}
+
+TEST_F(MonteTable, CompactingSlidesOneCardAtATimeThenRefills) {
+  position({{3, -1}, {7, -1}, {1, c(9, 0)}, {2, c(9, 1)}}, 5);  // a pair keeps the deal going
+  MonteState* s = table->monte();
+  std::atomic<bool> done{false};
+  int mostFlying = 0;
+  std::thread input([&] {
+    table->handle(mouse(Event::MOUSE_DOWN, table->getPileX(0) + 5, table->getPileY(0) + 5).get());
+    done = true;
+  });
+  for (int n = 0; n < 40000 && !done; ++n) {
+    int flying = 0;
+    for (int i = MonteCanvas::kFirstCardSprite; i <= MonteCanvas::kLastCardSprite; ++i)
+      flying += table->card(i)->isBusy() ? 1 : 0;
+    mostFlying = std::max(mostFlying, flying);
+    table->tick();
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  input.join();
+  settle();
+  EXPECT_EQ(mostFlying, 1);
+  // The grid is full again, two cards fewer in the stock, every card where its cell says.
+  EXPECT_EQ(s->pile(MonteState::kStock).count(), 3);
+  for (int cell = 1; cell <= 20; ++cell) {
+    CardSprite* card = table->find(cell, 0);
+    ASSERT_NE(card, nullptr) << cell;
+    EXPECT_EQ(card->getX(), table->cardX(cell)) << cell;
+    EXPECT_EQ(card->getY(), table->cardY(cell, 0)) << cell;
+    EXPECT_EQ(card->getColumn(), table::cardCell(s->pile(cell).visible(0), 0).column) << cell;
+  }
+  EXPECT_EQ(tip(), "Remove adjacent pairs before dealing");
+  EXPECT_EQ(table->getPhase(), table::kPlaying);
+}
+
+TEST_F(MonteTable, AnEmptyStockOnlyCompacts) {
+  position({{20, -1}, {19, -1}, {1, c(9, 0)}, {2, c(9, 1)}}, 0);
+  EXPECT_EQ(tip(), "Click to compact");
+  EXPECT_EQ(table->getPhase(), table::kPlaying);
+}
+
+TEST_F(MonteTable, UndoShowsTheRestoredGridAtOnce) {
+  position({{1, c(5, 0)}, {2, c(5, 1)}}, 10);
+  pressCell(1);
+  pressCell(2);
+  settle();
+  lang::ButtonSprite* undo = table->button(MonteCanvas::kUndoSprite);
+  withTicks([&] { table->handle(mouse(Event::MOUSE_DOWN, undo->getX() + 5, undo->getY() + 5).get()); });
+  MonteState* s = table->monte();
+  ASSERT_EQ(s->pile(1).count(), 1);
+  for (int cell : {1, 2}) {
+    CardSprite* card = table->find(cell, 0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getX(), table->cardX(cell));
+    EXPECT_EQ(card->getY(), table->cardY(cell, 0));
+  }
+  // Whatever is out of play is hidden again.
+  for (int i = MonteCanvas::kFirstCardSprite; i <= MonteCanvas::kLastCardSprite; ++i)
+    if (table->card(i)->getPile() < 0) {
+      EXPECT_FALSE(table->card(i)->isVisible()) << i;
+    }
+  EXPECT_EQ(tip(), "Remove adjacent pairs before dealing");
+  EXPECT_EQ(table->getShownScore(), 0);
+}
+
+}  // namespace
