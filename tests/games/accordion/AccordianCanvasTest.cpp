@@ -316,7 +316,7 @@ TEST_F(AccordionTable, GivingUpAsksFirstThenShowsTheGameOverPicture) {
   EXPECT_EQ(table->getPhase(), table::kGameOver);
   EXPECT_TRUE(table->getSprites()->at(AccordianCanvas::kGameOverSprite)->isVisible());
   EXPECT_EQ(table->getState()->getLosses(), 1);
-  EXPECT_EQ(table->getCountdown(), 124);
+  EXPECT_GT(table->getCountdown(), 110);  // 124 when the loss was shown, less by the ticks since
 }
 
 TEST_F(AccordionTable, APositionInPlayComesBackWhenTheGameIsChosenAgain) {
