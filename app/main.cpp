@@ -6,6 +6,7 @@
 #include "base/ResourceLibrary.h"
 #include "platform/Window.h"
 #include "platform/WindowBackend.h"
+#include "shell/DialogMakers.h"
 #include "shell/MyFrame.h"
 
 int main() {
@@ -14,6 +15,8 @@ int main() {
   // Held for the whole run, so every image, sound and text reads the one mapping. A missing
   // library has been reported by now; the program goes on and its pictures fail where used.
   std::shared_ptr<const plat::ResourceLibrary> library = lang::loadResourceLibrary();
+  // Every game table makes its options, high-score and instructions dialogs through these.
+  installDialogMakers();
   {
     lang::Ref<lang::MyFrame> frame = lang::make<lang::MyFrame>(lang::CanvasFactory(gameTables()));
     if (frame->create(nullptr, lang::Rectangle(0, 0, 640, 480))) {
