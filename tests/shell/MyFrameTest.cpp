@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/Event.h"
+#include "base/GraphicsI.h"
 #include "base/ResourceLibrary.h"
 #include "platform/FakeBackend.h"
 #include "platform/Window.h"
@@ -135,6 +136,30 @@ TEST_F(MyFrameTest, OnlyAScreenHandedOverSwitches) {
   handOver(make<lang::String>("NEWDEAL").get());
   for (int i = 0; i < 20; ++i) plat::pumpMessages();
   EXPECT_EQ(frame->getCanvas(), before.get());
+}
+
+// Until the first screen has loaded the frame shows its notice, white on black at the foot
+// of the window; afterwards it paints nothing under the screens.
+TEST(MyFrameNotice, ShowsOnlyUntilTheFirstScreenHasLoaded) {
+  Ref<MyFrame> frame = make<MyFrame>(lang::CanvasFactory());
+  MyFrame::titleText = "Setting up the tables...";
+  Ref<lang::Image> picture = make<lang::Image>(640, 480, 1, false);
+  for (int i = 0; i < 640 * 480; ++i) picture->getPixels()[i] = 0xFF00FF00u;
+  frame->eraseBackground(picture->getGraphics().get());
+  auto count = [&](int y0, int y1, auto test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < 640; ++x) n += test(picture->getPixels()[y * 640 + x] & 0xFFFFFFu);
+    return n;
+  };
+  EXPECT_EQ(count(0, 480, [](uint32_t c) { return c == 0x00FF00u; }), 0) << "all black but the text";
+  EXPECT_GT(count(440, 480, [](uint32_t c) { return (c & 0xFF) > 0xC0; }), 20) << "the notice near the foot";
+  EXPECT_EQ(count(0, 440, [](uint32_t c) { return c != 0; }), 0);
+
+  frame->onLoaded();
+  for (int i = 0; i < 640 * 480; ++i) picture->getPixels()[i] = 0xFF00FF00u;
+  frame->eraseBackground(picture->getGraphics().get());
+  EXPECT_EQ(count(0, 480, [](uint32_t c) { return c == 0x00FF00u; }), 640 * 480);
 }
 
 }  // namespace
