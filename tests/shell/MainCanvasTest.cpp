@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "engine/RotateCardSprite.h"
 #include "engine/TextSprite.h"
 #include "shell/MenuPreview.h"
+#include "support/TempFolder.h"
 
 using lang::ButtonSprite;
 using lang::Event;
@@ -232,6 +234,42 @@ TEST(MainCanvas, OnlyPressesAndMovesReachTheMenu) {
   EXPECT_FALSE(m.canvas->isConfirmShowing());
   EXPECT_EQ(m.canvas->getScore(), 0);
   EXPECT_TRUE(m.canvas->createState());
+}
+
+// A loose layout file that lists far less than the menu reads: the menu comes up without
+// the missing pictures and places, and the pointer and presses find nothing to break.
+TEST(MainCanvas, AShortLooseLayoutLeavesAMenuThatStillAnswers) {
+  TempFolder folder;
+  {
+    std::ofstream out(folder / MainCanvas::kLooseData);
+    out << "; short\r\n2 \"+imainbg\" \"+imainglow\"\r\n0\r\n5 1 3 1 0 2\r\n0\r\n";
+  }
+  lang::setResourceLibraryName(QB_BIN_DIR "/tovrin.dll");
+  Ref<User> settings = User::createInMemory();
+  Ref<TestMenu> canvas = make<TestMenu>();
+  canvas->init(String(folder.path().c_str()) + "/", settings.get(), "", 0);
+  EXPECT_EQ(std::string(canvas->getDataName().c_str()), MainCanvas::kLooseData);
+  EXPECT_EQ(canvas->getImageNames().length, 2);
+  lang::ImageArray images(2);
+  Ref<lang::Image> held[2];
+  for (int i = 0; i < 2; ++i) {
+    held[i] = lang::assets::loadImage(settings.get(), "", *canvas->getImageNames().at(i));
+    images.set(i, held[i].get());
+  }
+  lang::ObjectArray sounds;
+  canvas->setup(&images, &sounds);
+  for (int y = 0; y < 480; y += 40) {
+    for (int x = 0; x < 640; x += 40) {
+      Ref<Event> e = make<Event>(canvas.get(), Event::MOUSE_MOVE, nullptr);
+      e->x = x;
+      e->y = y;
+      canvas->mouseMoved(e.get());
+    }
+  }
+  canvas->showPreview(3);
+  canvas->showPreview(-1);
+  canvas->tick();
+  SUCCEED();
 }
 
 }  // namespace
