@@ -162,14 +162,15 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
   ASSERT_TRUE(program.running());
 
   // The menu button on the table's bar opens the shared popup at (499, 250); its Main Menu
-  // entry (the sixth) brings the main menu back.
-  const double panelBefore = areaMean(table, kLeft + 499, kTop + 250, 136, 190);
+  // entry (the sixth) brings the main menu back. The table opens with its instructions up,
+  // which cover the popup's left part: the panel is measured right of them.
+  const double panelBefore = areaMean(table, kLeft + 572, kTop + 250, 62, 190);
   pointAt(542 + 42, 446 + 13);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   pointAt(499 + 60, 250 + 139 + 11);
   EXPECT_TRUE(waitFor(
       [&] {
-        const double now = areaMean(shoot(dir, "popup.png"), kLeft + 499, kTop + 250, 136, 190);
+        const double now = areaMean(shoot(dir, "popup.png"), kLeft + 572, kTop + 250, 62, 190);
         return std::abs(now - panelBefore) > 0.03;
       },
       5000))
