@@ -230,7 +230,7 @@ void OptionsSprite::build(int gameIndex) {
 
   // Skip the blocks of the games before this one; a count that runs off the data ends the walk.
   int index = kGameBlocks;
-  for (int g = 0; g < gameIndex && index < m_pLayout->length; ++g) index += std::max(at(index), 0) + 1;
+  for (int g = 0; g < gameIndex && index < m_pLayout->length; ++g) index += std::clamp(at(index), 0, m_pLayout->length) + 1;
   ++index;
 
   m_pSuitsSelector.reset();

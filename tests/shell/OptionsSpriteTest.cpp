@@ -5,7 +5,9 @@
 
 #include "base/ByteArrayInputStream.h"
 #include "base/Vector.h"
+#include "platform/ResourceLibraryWriter.h"
 #include "shell/OptionsSprite.h"
+#include "support/ImageFixtures.h"
 #include "tests/shell/DialogTestKit.h"
 
 using dialogkit::CountingClip;
@@ -349,4 +351,41 @@ TEST(OptionsLayout, ADialogWithoutItsResourcesStillWorks) {
   d->setVisible(false);
   EXPECT_EQ(settings->getInt("VOLUMEFX", -1), 255);
   lang::setResourceLibraryName(String());
+}
+
+TEST(OptionsLayout, DamagedLayoutsReadNothingTheyDoNotHave) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int game;
+    int suitsX;  // where Spider's selector lands; -1 for another game
+  };
+  const Case kCases[] = {
+      {"too short for the controls", "3 1 2 3", 0, 0},
+      {"a block count running off the end",
+       "38 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 2147483647 5", 9, -1},
+      {"a negative block count",
+       "40 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 -7 1 2", 3, -1},
+      {"Spider's block present",
+       "39 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 2 77", 0, 77},
+  };
+  for (const Case& c : kCases) {
+    fixtures::TempDir dir("options");
+    plat::ResourceLibraryWriter writer;
+    writer.addFile("OPTIONDAT", std::vector<uint8_t>(c.text, c.text + std::strlen(c.text)));
+    fixtures::writeFile(dir.file("tovrin.dll"), writer.build());
+    lang::setResourceLibraryName(String(dir.file("tovrin.dll").c_str()));
+    TestSettings settings;
+    CountingClip music, bell;
+    Ref<OptionsSprite> d = make<OptionsSprite>(settings.get(), &music, &bell, nullptr, nullptr, "1.10");
+    d->build(c.game);
+    if (c.suitsX >= 0) {
+      ASSERT_NE(d->getSuitsSelector(), nullptr) << c.name;
+      EXPECT_EQ(d->getSuitsSelector()->getX(), c.suitsX) << c.name;
+    } else {
+      EXPECT_EQ(d->getSuitsSelector(), nullptr) << c.name;
+    }
+    d->setVisible(false);
+    lang::setResourceLibraryName(String());
+  }
 }
