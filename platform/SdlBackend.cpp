@@ -10,6 +10,7 @@
 
 #include "platform/Presentation.h"
 #include "platform/WindowBackend.h"
+#include "platform/X11Errors.h"
 
 namespace plat {
 
@@ -147,6 +148,7 @@ class SdlBackend : public WindowBackend {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    dropRefusedWakeUps();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
       return false;

@@ -91,7 +91,7 @@ screen::XServer* CanvasScreenTest::server = nullptr;
 
 TEST_F(CanvasScreenTest, CardsAppearAndClicksOnThemArrive) {
   canvas->start();
-  EXPECT_TRUE(screen::pumpUntil([&] { return shown(130, 150) == "#FF0000"; }, 10000)) << shown(130, 150);
+  EXPECT_TRUE(screen::pumpUntil([&] { return shown(130, 150) == "#FF0000"; })) << shown(130, 150);
   EXPECT_EQ(shown(20, 20), "#106030") << "the table around the card";
 
   screen::run("xdotool mousemove " + std::to_string(192 + 120) + " " + std::to_string(144 + 130) +
@@ -107,8 +107,7 @@ TEST_F(CanvasScreenTest, CardsAppearAndClicksOnThemArrive) {
   EXPECT_EQ(seen[seen.size() - 2], Event::MOUSE_DOWN * 1000 + 120);
 
   canvas->getSprites()->at(1)->setLocation(400, 300);
-  EXPECT_TRUE(
-      screen::pumpUntil([&] { return shown(430, 350) == "#FF0000" && shown(130, 150) == "#106030"; }, 10000))
+  EXPECT_TRUE(screen::pumpUntil([&] { return shown(430, 350) == "#FF0000" && shown(130, 150) == "#106030"; }))
       << "the card moved and the table shows again where it was";
   canvas->stop();
 }

@@ -1,6 +1,7 @@
 #include "ScreenSession.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,9 +18,13 @@ XServer::XServer() {
   if (!haveTool("Xvfb")) return;
   int fds[2];
   if (pipe(fds) != 0) return;
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    // The server goes with the test however the test ends: a server left behind would keep the
+    // test's output open, and the test runner would wait for it until its time-out.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));

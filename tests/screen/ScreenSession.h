@@ -20,8 +20,11 @@ class XServer {
 // Runs a shell command and returns what it printed.
 std::string run(const std::string& command);
 bool haveTool(const char* name);
+// How long a test waits for the X server before it gives up: only a hang reaches it, however loaded
+// the machine (the server and the tools it runs share the CPUs with every other test).
+inline constexpr int kPatienceMs = 30000;
 // Pumps the window system until done() or the time runs out.
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 8000);
+bool pumpUntil(const std::function<bool()>& done, int milliseconds = kPatienceMs);
 void pumpFor(int milliseconds);
 
 }  // namespace screen

@@ -2,6 +2,7 @@
 // the program's own message box.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -67,7 +68,8 @@ class WindowScreenTest : public ::testing::Test {
     probe->setVisible(true);
     probe->requestFocus();
     // The window shows once the X server has mapped it; a loaded machine may take a while.
-    for (int tries = 0; tries < 100 && windowId.empty(); ++tries) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(screen::kPatienceMs);
+    while (windowId.empty() && std::chrono::steady_clock::now() < end) {
       screen::pumpFor(50);
       windowId = screen::run("xdotool search --onlyvisible --name 'Quillbrook Screen Test' | head -n 1");
       while (!windowId.empty() && windowId.back() == '\n') windowId.pop_back();
@@ -97,11 +99,12 @@ class WindowScreenTest : public ::testing::Test {
   }
   // Pumps until the X server shows the window at that size (polled every 50 ms).
   bool waitForWidth(int width) {
-    for (int tries = 0; tries < 100; ++tries) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(screen::kPatienceMs);
+    while (std::chrono::steady_clock::now() < end) {
       if (geometry().w == width) return true;
       screen::pumpFor(50);
     }
-    return false;
+    return geometry().w == width;
   }
   int count(int id) const {
     int n = 0;
