@@ -109,11 +109,11 @@ TEST_F(CanvasOnScreen, SpritesReachTheWindowAndClicksReachTheHandler) {
   press(plat::InputEvent::Kind::ButtonDown, 105, 107);
   press(plat::InputEvent::Kind::ButtonUp, 106, 107);
   EXPECT_TRUE(pumpUntil([&] {
-    const std::vector<int> seen = canvas->handledSoFar();
-    return seen.size() >= 3 && seen.back() == Event::MOUSE_UP * 1000 + 106;
+    const std::vector<int> seen = canvas->eventsSoFar();
+    return !seen.empty() && seen.back() == Event::MOUSE_UP * 1000 + 106;
   }));
-  const std::vector<int> seen = canvas->handledSoFar();
-  ASSERT_GE(seen.size(), 3u);
+  const std::vector<int> seen = canvas->eventsSoFar();
+  ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[seen.size() - 2], Event::MOUSE_DOWN * 1000 + 105);
 
   // Moving the card repaints its old place with the table below it.

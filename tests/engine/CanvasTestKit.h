@@ -3,6 +3,7 @@
 // timing anything (every wait has a generous bound that only a hang reaches).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -64,6 +65,16 @@ class TestCanvas : public lang::GameCanvas {
   std::vector<int> handledSoFar() {
     std::lock_guard<std::mutex> lock(mutex);
     return handled;
+  }
+  // The same without the passes that had no event: the idle thread adds one every wait slice, so
+  // a test that looks late finds the last event followed by any number of them.
+  std::vector<int> eventsSoFar() {
+    std::vector<int> events = handledSoFar();
+    std::erase(events, 0);
+    return events;
+  }
+  bool hasHandled(int id) {  // under the lock, as waitFor's condition
+    return std::find(handled.begin(), handled.end(), id) != handled.end();
   }
 
   using GameCanvas::m_bFrameSkipping;

@@ -228,9 +228,9 @@ TEST(GameCanvas, MouseInputIsQueuedOnlyWhileRunning) {
   Ref<Event> up = mouseEvent(canvas.get(), Event::MOUSE_UP, 3);
   EXPECT_TRUE(canvas->mouseDown(down.get(), 2, 0));
   EXPECT_TRUE(canvas->mouseUp(up.get(), 3, 0));
-  EXPECT_TRUE(canvas->waitFor([&] { return canvas->handled.size() >= 3; }));
-  EXPECT_EQ(canvas->handledSoFar(), (std::vector<int>{0, 1002, 3003}))
-      << "a first pass without an event, then the events in order";
+  EXPECT_TRUE(canvas->waitFor([&] { return canvas->hasHandled(3003); }));
+  EXPECT_EQ(canvas->handledSoFar().front(), 0) << "a first pass without an event";
+  EXPECT_EQ(canvas->eventsSoFar(), (std::vector<int>{1002, 3003})) << "then the events in order";
 
   EXPECT_TRUE(canvas->keyDown(nullptr, 's'));
   EXPECT_FALSE(canvas->isSoundOn());

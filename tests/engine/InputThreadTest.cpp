@@ -23,12 +23,9 @@ TEST(InputThread, AHandlerThatThrowsCostsOnlyItsEvent) {
   canvas->start();
   ASSERT_TRUE(canvas->waitFor([&] { return !canvas->handled.empty(); }));
   for (int x : {1, 2}) canvas->postEvent(mouseEvent(canvas.get(), Event::MOUSE_DOWN, x).get());
-  ASSERT_TRUE(canvas->waitFor([&] { return !canvas->handled.empty() && canvas->handled.back() == 1002; }));
+  ASSERT_TRUE(canvas->waitFor([&] { return canvas->hasHandled(1002); }));
   // The pass after a failure does not wait first, so it may run without an event (0).
-  std::vector<int> events;
-  for (int id : canvas->handledSoFar())
-    if (id != 0) events.push_back(id);
-  EXPECT_EQ(events, (std::vector<int>{1001, 1002}));
+  EXPECT_EQ(canvas->eventsSoFar(), (std::vector<int>{1001, 1002}));
   canvas->stop();
   EXPECT_EQ(canvas->getCurrentEvent(), nullptr) << "cleared after a failed handler too";
 }

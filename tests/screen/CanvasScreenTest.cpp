@@ -98,11 +98,11 @@ TEST_F(CanvasScreenTest, CardsAppearAndClicksOnThemArrive) {
               " click 1");
   ASSERT_TRUE(screen::pumpUntil(
       [&] {
-        const std::vector<int> seen = canvas->handledSoFar();
+        const std::vector<int> seen = canvas->eventsSoFar();
         return !seen.empty() && seen.back() == Event::MOUSE_UP * 1000 + 120;
       },
       10000));
-  const std::vector<int> seen = canvas->handledSoFar();
+  const std::vector<int> seen = canvas->eventsSoFar();
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[seen.size() - 2], Event::MOUSE_DOWN * 1000 + 120);
 

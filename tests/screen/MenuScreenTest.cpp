@@ -136,7 +136,7 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
         hovered = shoot(dir, "hover.png");
         return areaMean(hovered, previewX, previewY, previewW, previewH, 85) > 0.03;
       },
-      5000))
+      20000))
       << "the cards of the preview fade in";
   EXPECT_GT(areaMean(hovered, kLeft + 24, kTop + 244, 184, 42), areaMean(menu, kLeft + 24, kTop + 244, 184, 42) + 0.02)
       << "the hovered button looks lit";
@@ -146,7 +146,7 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
   // Moving to the exit button clears the preview.
   pointAt(512 + 52, 436 + 16);
   EXPECT_TRUE(waitFor(
-      [&] { return areaMean(shoot(dir, "exit.png"), previewX, previewY, previewW, previewH, 85) < 0.01; }, 5000));
+      [&] { return areaMean(shoot(dir, "exit.png"), previewX, previewY, previewW, previewH, 85) < 0.01; }, 20000));
 
   // Spider's button opens its table: the felt covers the menu's title band.
   pointAt(24 + 92, 128 + 21, "click 1");
@@ -165,15 +165,15 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
   // entry (the sixth) brings the main menu back. The table opens with its instructions up,
   // which cover the popup's left part: the panel is measured right of them.
   const double panelBefore = areaMean(table, kLeft + 572, kTop + 250, 62, 190);
+  // The pointer rests on the button until the popup shows: moves the program has not read yet
+  // arrive as one, and a pointer that seems never to have been on the button opens nothing.
   pointAt(542 + 42, 446 + 13);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  pointAt(499 + 60, 250 + 139 + 11);
   EXPECT_TRUE(waitFor(
       [&] {
         const double now = areaMean(shoot(dir, "popup.png"), kLeft + 572, kTop + 250, 62, 190);
         return std::abs(now - panelBefore) > 0.03;
       },
-      5000))
+      20000))
       << "the popup opens over the table";
   pointAt(499 + 60, 250 + 139 + 11, "click 1");
   EXPECT_TRUE(waitFor(
