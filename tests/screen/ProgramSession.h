@@ -1,0 +1,103 @@
+#pragma once
+// The program itself on the test's X server: started as a player starts it (from bin/, beside
+// tovrin.dll, with a settings folder of the test's own), screenshots of the root window and
+// the pointer driven with xdotool.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "ScreenSession.h"
+#include "support/TempFolder.h"
+
+namespace screen {
+
+// The frame lies centred on the 1024 x 768 screen.
+constexpr int kLeft = 192;
+constexpr int kTop = 144;
+
+class Program {
+ public:
+  Program(const std::string& configHome, const std::string& display) {
+#ifdef QB_BIN_DIR
+    const char* bin = QB_BIN_DIR;
+#else
+    const char* bin = ".";
+#endif
+    const std::string exe = std::string(bin) + "/quillbrook";
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // Software drawing: the leak checker cannot see into the GL drivers.
+      setenv("SDL_RENDER_DRIVER", "software", 1);
+      setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+      setenv("DISPLAY", display.c_str(), 1);
+      unsetenv("QB_HEADLESS");
+      if (chdir(bin) != 0) _exit(126);
+      execl(exe.c_str(), "quillbrook", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit status once it has ended within the time, else -1.
+  int waitForExit(int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+  bool running() const { return pid_ > 0 && !exited_ && kill(pid_, 0) == 0; }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+// The mean of a screen area's grey levels (0 to 1), or with a threshold the share of its
+// pixels brighter than that.
+inline double areaMean(const std::string& shot, int x, int y, int w, int h, int threshold = 0) {
+  std::string cmd = "convert " + shot + " -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
+                    std::to_string(x) + "+" + std::to_string(y) + " -colorspace Gray";
+  if (threshold > 0) cmd += " -threshold " + std::to_string(threshold) + "%";
+  cmd += " -format '%[fx:mean]' info: 2>/dev/null";
+  const std::string out = screen::run(cmd);
+  return out.empty() ? -1 : std::atof(out.c_str());
+}
+
+inline std::string shoot(const TempFolder& dir, const std::string& name) {
+  const std::string file = dir / name;
+  screen::run("import -display \"$DISPLAY\" -window root " + file + " 2>/dev/null");
+  return file;
+}
+
+inline bool waitFor(const std::function<bool()>& done, int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return done();
+}
+
+inline void pointAt(int x, int y, const char* then = "") {
+  screen::run("xdotool mousemove " + std::to_string(kLeft + x) + " " + std::to_string(kTop + y) + " " + then);
+}
+
+}  // namespace screen

@@ -1,0 +1,103 @@
+// Spider played on a real X server: chosen from the main menu, dealt by its deal button, and a
+// card dragged with the mouse follows the pointer and flies home when dropped on the felt.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ProgramSession.h"
+
+namespace {
+
+using screen::areaMean;
+using screen::kLeft;
+using screen::kTop;
+using screen::pointAt;
+using screen::shoot;
+using screen::waitFor;
+
+// Column 1's face-up top card after a deal (five face down under it): x 4-62, y 180-260.
+constexpr int kTopCardX = 33, kTopCardY = 240;
+// A place on the felt below the columns and away from every button.
+constexpr int kFeltX = 300, kFeltY = 320;
+
+// The share of card-white pixels where a card held at the felt place shows its middle (it
+// hangs from the pointer), and on column 1's top card.
+double heldPatch(const std::string& shot) {
+  return areaMean(shot, kLeft + kFeltX - 20, kTop + kFeltY + 10, 40, 40, 85);
+}
+double topCardPatch(const std::string& shot) { return areaMean(shot, kLeft + 8, kTop + 200, 50, 50, 85); }
+
+TEST(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
+#ifndef QB_BIN_DIR
+  GTEST_SKIP() << "built without the program";
+#endif
+  if (!screen::haveTool("xdotool") || !screen::haveTool("import") || !screen::haveTool("convert")) {
+    GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  }
+  screen::XServer server;
+  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
+  TempFolder dir;
+  screen::Program program(dir.path(), server.display());
+
+  ASSERT_TRUE(
+      waitFor([] { return !screen::run("xdotool search --name '^Quillbrook Solitaire$'").empty(); }, 20000));
+  std::string menu;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        menu = shoot(dir, "menu.png");
+        return areaMean(menu, kLeft + 200, kTop + 20, 240, 60) > 0.15;
+      },
+      20000))
+      << "the main menu appears";
+
+  // Spider is the first game button; its table replaces the menu's title band with felt.
+  pointAt(24 + 92, 128 + 21, "click 1");
+  const double title = areaMean(menu, kLeft + 200, kTop + 20, 240, 60);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return std::abs(areaMean(shoot(dir, "table.png"), kLeft + 200, kTop + 20, 240, 60) - title) > 0.05;
+      },
+      20000));
+  ASSERT_TRUE(program.running());
+
+  // The deal button on the bar; the deal takes a few seconds of flying cards.
+  pointAt(14 + 50, 446 + 13, "click 1");
+  std::string dealt;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        dealt = shoot(dir, "dealt.png");
+        // A white card face at the top of column 1.
+        return topCardPatch(dealt) > 0.4;
+      },
+      30000))
+      << "the deal lays the columns out";
+  // The last flights settle and the deck goes down under the bar: felt below the columns.
+  EXPECT_TRUE(waitFor([&] { return heldPatch(shoot(dir, "settled.png")) < 0.01; }, 20000));
+  // The table takes presses once the last card of the deal has settled; until then a drag
+  // picks nothing up, and it is tried again.
+  auto dragToFelt = [&] {
+    pointAt(kTopCardX, kTopCardY);
+    screen::run("xdotool mousedown 1");
+    for (int k = 1; k <= 10; ++k) {
+      pointAt(kTopCardX + (kFeltX - kTopCardX) * k / 10, kTopCardY + (kFeltY - kTopCardY) * k / 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    if (waitFor([&] { return heldPatch(shoot(dir, "held.png")) > 0.4; }, 1500)) return true;
+    screen::run("xdotool mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return false;
+  };
+  EXPECT_TRUE(waitFor(dragToFelt, 20000)) << "the held card follows the pointer";
+  screen::run("xdotool mouseup 1");
+  EXPECT_TRUE(waitFor(
+      [&] {
+        const std::string after = shoot(dir, "dropped.png");
+        return heldPatch(after) < 0.01 && topCardPatch(after) > 0.4;
+      },
+      5000))
+      << "dropped on the felt, the card flies back to its column";
+  EXPECT_TRUE(program.running());
+}
+
+}  // namespace
