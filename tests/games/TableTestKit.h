@@ -57,6 +57,10 @@ inline lang::Ref<lang::Event> mouse(lang::Component* target, int id, int x, int 
   return e;
 }
 
+inline lang::Ref<lang::Event> action(lang::Component* target, const char* text) {
+  return lang::make<lang::Event>(target, lang::Event::ACTION, lang::make<lang::String>(text).get());
+}
+
 template <class Canvas, class State>
 class TableFixture : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@ void drawAccordion(const std::string& folder);
 void drawCircle(const std::string& folder);
 void drawCanfield(const std::string& folder);  // also the base-rank figures Cross shares
 void drawCross(const std::string& folder);
+void drawRussian(const std::string& folder);
 void drawMonte(const std::string& folder);
 
 }  // namespace gameart

@@ -16,6 +16,7 @@ const Drawer kGames[] = {
     gameart::drawCircle,
     gameart::drawCanfield,
     gameart::drawCross,
+    gameart::drawRussian,
     gameart::drawMonte,
 };
 

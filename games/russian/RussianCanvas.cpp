@@ -1,0 +1,533 @@
+#include "games/russian/RussianCanvas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/Dimension.h"
+#include "base/Event.h"
+#include "base/IntArray.h"
+#include "base/ObjectArray.h"
+#include "base/SyncLock.h"
+#include "base/Thread.h"
+#include "engine/NumberSprite.h"
+#include "engine/WaveSprite.h"
+#include "games/common/ColumnFan.h"
+#include "shell/Card.h"
+
+namespace lang {
+namespace {
+
+// Foundations 0-3, then columns 4-10.
+constexpr int kPileX[RussianState::kPiles] = {236, 323, 415, 506, 73, 145, 217, 289, 361, 433, 505};
+constexpr fan::Shape kColumnShape{18, 220};
+
+Image* imageAt(ImageArray* images, int index) {
+  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
+}
+
+}  // namespace
+
+bool RussianCanvas::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+}
+
+void RussianCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
+  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("russian.dat") : dataName, unused);
+  if (m_gameName) m_gameName->setFrame(kGameIndex);
+  getSprites()->setSize(kSpriteCount);
+  m_nFirstCard = kFirstCardSprite;
+  m_nLastCard = kLastCardSprite;
+  m_nGameOverSprite = kGameOverSprite;
+  m_flow.confirmBox = kConfirmSprite;
+  m_flow.undoButton = kUndoSprite;
+  loadData(folder);
+}
+
+bool RussianCanvas::createState() {
+  m_bGameInProgress = false;
+  m_state = make<RussianState>(getSettings());
+  m_nShownScore = m_state->getScore();
+  return SolitaireCanvas::createState();
+}
+
+void RussianCanvas::putSprite(int index, Sprite* sprite) {
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
+  SyncLock lock(this, true);
+  sprite->addRef();  // the array holds one reference, released with the canvas
+  if (Sprite* old = sprites->at(index)) old->release();
+  sprites->set(index, sprite);
+}
+
+void RussianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
+  if (!m_state) return;
+  const Dimension& size = getSize();
+  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  for (int p = 0; p < kPiles; ++p) {
+    m_pileX[p] = kPileX[p];
+    m_pileY[p] = RussianState::isFoundation(p) ? 22 : 122;
+  }
+
+  int img = 0, n = 1;
+  auto nextInt = [&] { return layoutInt(n++); };
+
+  Ref<Sprite> background = make<Sprite>();
+  background->setImage(m_background.get());
+  background->setLocation(0, 0);
+  putSprite(kBackgroundSprite, background.get());
+  if (m_gameName) {
+    m_gameName->setFrame(kGameIndex);
+    m_gameName->setLocation((640 - m_gameName->getWidth()) / 2, 440 - m_gameName->getHeight());
+    putSprite(kNameSprite, m_gameName.get());
+  }
+  m_overlay.reset(imageAt(images, img++));
+  m_nOverlayX = nextInt();
+  m_nOverlayY = nextInt();
+  Ref<Sprite> picture = make<Sprite>();
+  picture->setImage(imageAt(images, img++));
+  const int dx = nextInt(), dy = nextInt();
+  picture->setLocation(dx, dy);
+  putSprite(kPictureSprite, picture.get());
+
+  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int mx = nextInt(), my = nextInt();
+  m_menuButton->setLocation(mx, my);
+  m_menuButton->setEnabled(true);
+  putSprite(kMenuButtonSprite, m_menuButton.get());
+  if (m_menu) {
+    m_menu->setVisible(false);
+    putSprite(kPopupSprite, m_menu.get());
+  }
+  n += 2;  // ints 7 and 8 serve other tables
+  m_nDealX = nextInt();
+  m_nDealY = nextInt();
+  m_nGatherX = nextInt();
+  m_nGatherY = nextInt();
+  m_nDeckX = nextInt();
+  m_nDeckY = nextInt();
+
+  if (images != nullptr && img + 3 <= images->length) {
+    m_deck = make<DeckSprite>(*images, &img);
+    m_deck->setLocation(m_nDeckX, 480);
+    m_deck->setVariant(m_nScheme);
+    putSprite(kDeckSprite, m_deck.get());
+  } else {
+    img += 3;
+  }
+
+  Ref<CardSprite> first = createCardSprite(false);
+  putSprite(kFirstCardSprite, first.get());
+  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+
+  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  const int ox = nextInt(), oy = nextInt();
+  over->setLocation(ox, oy);
+  over->setVisible(false);
+  putSprite(kGameOverSprite, over.get());
+
+  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
+  const int bx = nextInt(), by = nextInt();
+  m_dealButton->setLocation(bx, by);
+  m_dealButton->setEnabled(false);
+  putSprite(kDealButtonSprite, m_dealButton.get());
+
+  Ref<NumberSprite> score = make<NumberSprite>();
+  {
+    ObjectArray objects(1);
+    objects[0] = imageAt(images, img++);
+    IntArray ints(4);
+    ints[0] = nextInt();
+    ints[1] = nextInt();
+    ints[2] = NumberSprite::CENTER;
+    ints[3] = m_nShownScore;
+    score->init(objects, ints);
+    objects[0] = nullptr;  // borrowed: the array must not release it
+  }
+  putSprite(kScoreSprite, score.get());
+
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
+  const int cx = nextInt(), cy = nextInt();
+  box->setLocation(cx, cy);
+  box->setVisible(false);
+  putSprite(kConfirmSprite, box.get());
+  Image* yesNo = imageAt(images, img++);
+  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
+  const int yx = nextInt(), yy = nextInt();
+  yes->setLocation(cx + yx, cy + yy);
+  yes->setEnabled(false);
+  putSprite(kYesSprite, yes.get());
+  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
+  const int nx = nextInt(), ny = nextInt();
+  no->setLocation(cx + nx, cy + ny);
+  no->setEnabled(false);
+  putSprite(kNoSprite, no.get());
+  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int ux = nextInt(), uy = nextInt();
+  undo->setLocation(ux, uy);
+  undo->setEnabled(false);
+  putSprite(kUndoSprite, undo.get());
+
+  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
+  putSprite(kHighScoreSprite, createHighScoreSprite("RU"));
+  putSprite(kOptionsSprite, createOptionsSprite());
+
+  SolitaireCanvas::setup(images, sounds);
+  showState();
+}
+
+// ---- Places --------------------------------------------------------------------------------
+
+RussianCanvas::Centre RussianCanvas::cardCentre(int pile, int index, int count, int first, int opened) const {
+  Centre c{getPileX(pile) + m_nCardWidth / 2, getPileY(pile) + m_nCardHeight / 2};
+  if (RussianState::isFoundation(pile)) {
+    // A deep foundation shows a little of its height.
+    c.x += index / 4;
+    c.y -= index / 4;
+  } else if (RussianState::isColumn(pile)) {
+    c.y += fan::columnOffset(index, count, first, opened, kColumnShape);
+  }
+  return c;
+}
+
+void RussianCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) {
+  RussianState* s = russian();
+  if (sprite == nullptr || s == nullptr) return;
+  const int pile = sprite->getPile();
+  if (pile < 0 || pile >= kPiles) return;
+  const int opened = m_openedCard && m_openedCard->getPile() == pile ? m_openedCard->getPosition() : -1;
+  const Centre c =
+      cardCentre(pile, sprite->getPosition(), s->pile(pile).count(), s->firstFaceUp(pile), opened);
+  if (sprite->getTargetX() == c.x && sprite->getTargetY() == c.y) return;
+  if (animate)
+    sprite->moveTo(c.x, c.y, table::moveSteps(c.x - sprite->getX(), c.y - sprite->getY()) + extraSteps);
+  else
+    sprite->setLocation(c.x, c.y);
+}
+
+void RussianCanvas::layoutCards() {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+}
+
+bool RussianCanvas::hitPile(int pile, int x, int y) {
+  RussianState* s = russian();
+  if (s == nullptr || pile < 0 || pile >= kPiles) return false;
+  int h = m_nCardHeight;
+  // An empty column keeps a whole card's place, so a King can be put there.
+  if (RussianState::isColumn(pile)) h += 15 * std::max(0, s->pile(pile).count() - 1);
+  const int ax = getPileX(pile), ay = getPileY(pile);
+  return x >= ax && x <= ax + m_nCardWidth && y >= ay && y <= ay + h;
+}
+
+// ---- Dealing -------------------------------------------------------------------------------
+
+bool RussianCanvas::deal(bool fresh, bool sameDeal) {
+  setOpenedCard(nullptr);
+  return dealFlow(fresh, sameDeal);
+}
+
+void RussianCanvas::dealCardSprites() {
+  RussianState* s = russian();
+  for (int row = 0; row <= 10; ++row) {
+    for (int p = RussianState::kFirstColumn; p <= RussianState::kLastColumn; ++p) {
+      const CardPile& column = s->pile(p);
+      if (row >= column.count()) continue;
+      const Centre c = cardCentre(p, row, column.count(), s->firstFaceUp(p), -1);
+      dealCardSprite(column.visible(row), p, row, c.x, c.y);
+    }
+  }
+}
+
+void RussianCanvas::showState() {
+  RussianState* s = russian();
+  setOpenedCard(nullptr);
+  if (s != nullptr && !s->isFinished()) {
+    m_nPhase = table::kPlaying;
+    int next = kFirstCardSprite;
+    for (int p = 0; p < kPiles; ++p) {
+      const CardPile& pile = s->pile(p);
+      for (int i = 0; i < pile.count(); ++i) {
+        CardSprite* card = cardAt(next++);
+        if (card == nullptr) continue;
+        setCardFace(card, pile.visible(i));
+        card->setPlace(p, i);
+        placeCardSprite(card, false, 0);
+      }
+    }
+    // Sprites left over belong to no pile, so no search for a pile's card finds them.
+    for (; next <= kLastCardSprite; ++next) {
+      if (CardSprite* card = cardAt(next)) {
+        card->setPlace(-1, -1);
+        card->setVisible(false);
+      }
+    }
+    followUndo();
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    setMusicPlaying(true);
+  } else {
+    m_nPhase = table::kGameOver;
+    if (ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite)) undo->setEnabled(false);
+    setMusicPlaying(false);
+  }
+  if (isGameInProgress()) {
+    showDealButton(true);
+  } else {
+    if (m_instructions) {
+      m_instructions->showPage(0, false);
+      m_instructions->setVisible(true);
+    }
+    showDealButton(false);
+  }
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+bool RussianCanvas::mousePressed(Event* e) {
+  if (SolitaireCanvas::mousePressed(e)) return true;
+  RussianState* s = russian();
+  if (s == nullptr) return true;
+  if (s->getScore() != m_nShownScore) {
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+  }
+  switch (m_nPhase) {
+    case table::kConfirm:
+      confirmBoxPressed(e);
+      return true;
+    case table::kDragging:
+      dropCards(e);
+      return true;
+    case table::kPlaying:
+      break;
+    default:
+      return false;
+  }
+  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
+  if (undo != nullptr && undo->isHit(e->x, e->y)) {
+    if (s->undo()) {
+      playTurn();
+      showState();
+    }
+    followUndo();
+    return true;
+  }
+  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
+    const int pile = card->getPile(), position = card->getPosition();
+    if (RussianState::isColumn(pile)) {
+      const int count = s->pile(pile).count();
+      if (position == count - 1) {
+        if (card->getColumn() == 0)
+          setCardFace(card, s->pile(pile).visible(position));
+        else
+          pickUpTopCard(pile, card);
+      } else if (card->getColumn() != 0) {
+        pickUpGroup(pile, i);
+      }
+    }
+    break;  // only the topmost card decides
+  }
+  notePickUp(e);
+  if (m_nPhase == table::kDragging && e->clickCount >= 2 && m_draggedCards->size() == 1) {
+    for (int f = RussianState::kFirstFoundation; f < RussianState::kFirstColumn; ++f) {
+      if (completeMove(f)) return true;
+    }
+  }
+  if (m_nPhase == table::kDragging) dragCardsTo(e);
+  followUndo();
+  return true;
+}
+
+void RussianCanvas::pickUpTopCard(int pile, CardSprite* card) {
+  if (card == nullptr) return;
+  m_nSourcePile = pile;
+  m_draggedCards->removeAllElements();
+  {
+    SyncLock lock(this, true);
+    bringToFront(card);
+    card->setShadow(5, 5, 0, 0);
+    m_draggedCards->addElement(card);
+  }
+  playCardSound();
+  setOpenedCard(nullptr);
+  m_nPhase = table::kDragging;
+}
+
+void RussianCanvas::pickUpGroup(int pile, int spriteIndex) {
+  CardSprite* pressed = cardAt(spriteIndex);
+  if (pressed == nullptr) return;
+  const int from = pressed->getPosition();
+  m_nSourcePile = pile;
+  m_draggedCards->removeAllElements();
+  {
+    SyncLock lock(this, true);
+    SpriteArray* sprites = getSprites();
+    std::vector<Sprite*> kept, taken;
+    for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
+      CardSprite* card = cardAt(i);
+      const bool held = card != nullptr && card->getPile() == pile && card->getPosition() >= from;
+      (held ? taken : kept).push_back(sprites->at(i));
+    }
+    int at = kFirstCardSprite;
+    for (Sprite* s : kept) sprites->set(at++, s);
+    for (Sprite* s : taken) sprites->set(at++, s);
+    std::vector<CardSprite*> held;
+    for (Sprite* s : taken) held.push_back(static_cast<CardSprite*>(s));
+    // The held list runs up the pile, whatever the drawing order was.
+    std::stable_sort(held.begin(), held.end(),
+                     [](CardSprite* a, CardSprite* b) { return a->getPosition() < b->getPosition(); });
+    const int m = static_cast<int>(held.size());
+    const int h = m_nCardHeight;
+    for (int k = 0; k < m; ++k) {
+      held[k]->setShadow(5, 5, k == 0 ? 0 : h / 2 + 1, k == m - 1 ? 0 : h / 2 - 14);
+      m_draggedCards->addElement(held[k]);
+    }
+  }
+  playCardSound();
+  setOpenedCard(nullptr);
+  m_nPhase = table::kDragging;
+}
+
+bool RussianCanvas::mouseMoved(Event* e) {
+  if (SolitaireCanvas::mouseMoved(e)) return true;
+  RussianState* s = russian();
+  if (m_nPhase != table::kPlaying || s == nullptr) return false;
+  CardSprite* candidate = nullptr;
+  for (int i = kLastCardSprite; i >= kFirstCardSprite && candidate == nullptr; --i) {
+    CardSprite* card = cardAt(i);
+    if (card != nullptr && card->isVisible() && card->contains(e->x, e->y)) candidate = card;
+  }
+  CardSprite* opened = nullptr;
+  if (candidate != nullptr && candidate->getColumn() != 0 && RussianState::isColumn(candidate->getPile()) &&
+      candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&
+      (!candidate->isBusy() || candidate == m_openedCard.get()))
+    opened = candidate;
+  if (opened != m_openedCard.get()) {
+    setOpenedCard(opened);
+    layoutCards();
+  }
+  return false;
+}
+
+// ---- Dropping ------------------------------------------------------------------------------
+
+bool RussianCanvas::dropCards(Event* e) {
+  const int held = m_draggedCards->size();
+  if (e->id == Event::MOUSE_DOWN && e->clickCount >= 2 && held == 1) {
+    for (int f = RussianState::kFirstFoundation; f < RussianState::kFirstColumn; ++f) {
+      if (completeMove(f)) return true;
+    }
+  }
+  int target = -1;
+  for (int p = 0; p < kPiles && target < 0; ++p) {
+    if (hitPile(p, e->x, e->y)) target = p;
+  }
+  bool refused = target < 0 || (RussianState::isFoundation(target) && held != 1);
+  if (!refused && RussianState::isColumn(target)) {
+    // A card a move exposed is not a target until it has been turned up.
+    CardSprite* top = findCardSprite(target, -1);
+    refused = top != nullptr && top->getColumn() == 0;
+  }
+  if (refused || !dropOnPile(target)) cancelDrag();
+  return true;
+}
+
+bool RussianCanvas::completeMove(int target) { return finishMove(target, false); }
+
+bool RussianCanvas::dropOnPile(int target) {
+  playTurn();
+  return finishMove(target, true);
+}
+
+bool RussianCanvas::finishMove(int target, bool dropped) {
+  RussianState* s = russian();
+  const int held = m_draggedCards->size();
+  if (held == 0) {
+    m_nPhase = table::kPlaying;
+    return false;
+  }
+  const int n = s->pile(target).count();
+  if (!s->move(m_nSourcePile, target, held)) return false;
+  if (!dropped) m_nPhase = table::kMoving;
+  bool king = false;
+  for (int k = 0; k < held; ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setPlace(target, n + k);
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+    king = king || card::isKing(s->pile(target).actual(n + k));
+  }
+  m_bAnimating = true;
+  m_nShownScore = s->getScore();
+  showScore(m_nShownScore);
+  m_draggedCards->removeAllElements();
+  if (!dropped || RussianState::isFoundation(target)) {
+    if (king)
+      playKing();
+    else
+      playBell();
+  }
+  if (s->isFinished()) {
+    waitWhileAnimating();
+    gameEnded();
+    return true;
+  }
+  setOpenedCard(nullptr);
+  layoutCards();
+  m_nPhase = table::kPlaying;
+  followUndo();
+  return true;
+}
+
+void RussianCanvas::cancelDrag() {
+  if (m_nPhase != table::kDragging) return;
+  for (int k = 0; k < m_draggedCards->size(); ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+  }
+  m_draggedCards->removeAllElements();
+  m_nPhase = table::kPlaying;
+  followUndo();
+}
+
+void RussianCanvas::autoPlay() {
+  RussianState* s = russian();
+  if (m_nPhase != table::kPlaying || s == nullptr) return;
+  for (int c = RussianState::kFirstColumn; c <= RussianState::kLastColumn; ++c) {
+    for (int f = RussianState::kFirstFoundation; f < RussianState::kFirstColumn; ++f) {
+      CardSprite* top = findCardSprite(c, -1);
+      if (!s->canMove(c, f, 1) || top == nullptr || top->getColumn() == 0) continue;
+      pickUpTopCard(c, top);
+      completeMove(f);
+      waitWhileAnimating();
+      // One card at a time, so that each flight is seen; the next goes up on the next turn.
+      postEvent(make<Event>(this, Event::ACTION, make<String>("AUTOPLAY").get()).get());
+      return;
+    }
+  }
+}
+
+// ---- The flow ------------------------------------------------------------------------------
+
+void RussianCanvas::tick() {
+  {
+    SyncLock lock(this, true);
+    tickFlow();
+  }
+  SolitaireCanvas::tick();
+}
+
+void RussianCanvas::gameEnded() {
+  setOpenedCard(nullptr);
+  endGame();
+}
+
+void RussianCanvas::doCommand() { runCommand(); }
+
+void RussianCanvas::askConfirm() { askConfirmBox(); }
+
+}  // namespace lang

@@ -1,0 +1,92 @@
+#pragma once
+#include "base/Ref.h"
+#include "engine/CardSprite.h"
+#include "games/russian/RussianState.h"
+#include "shell/SolitaireCanvas.h"
+
+namespace lang {
+
+// The Russian table: four foundations in a row at the top, seven fanned columns below. A
+// buried face-up card under the pointer opens its column; any face-up card is taken up with
+// everything on it and dropped on the pile under the pointer. A double click or the space
+// key sends cards to the foundations.
+class RussianCanvas : public SolitaireCanvas {
+ public:
+  // Sprite places.
+  enum {
+    kBackgroundSprite = 0,
+    kNameSprite = 1,
+    kPictureSprite = 2,
+    kDealButtonSprite = 7,
+    kFirstCardSprite = 8,
+    kLastCardSprite = 59,
+    kDeckSprite = 60,
+    kGameOverSprite = 61,
+    kInstructionsSprite = 65,
+    kHighScoreSprite = 66,
+    kOptionsSprite = 67,
+    kConfirmSprite = 68,
+    kYesSprite = 69,
+    kNoSprite = 70,
+    kPopupSprite = 71,
+    kMenuButtonSprite = 72,
+    kUndoSprite = 73,
+    kSpriteCount = 74,
+  };
+  static constexpr int kGameIndex = 8;
+  static constexpr int kPiles = RussianState::kPiles;
+
+  RussianCanvas() = default;
+  static const char* className() { return "RussianCanvas"; }
+  bool instanceOf(const char* name) const override;
+
+  void init(const String& folder, User* settings, const String& dataName, int unused) override;
+  bool createState() override;
+  void setup(ImageArray* images, ObjectArray* sounds) override;
+  void tick() override;
+  bool deal(bool fresh, bool sameDeal) override;
+  bool dropCards(Event* e) override;
+  bool mousePressed(Event* e) override;
+  bool mouseMoved(Event* e) override;
+  void doCommand() override;
+  void askConfirm() override;
+  void gameEnded() override;
+  void autoPlay() override;
+
+  // The pile's area holds the point: a card, or a column's fan.
+  bool hitPile(int pile, int x, int y);
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
+  void layoutCards();
+  void showState();
+  void pickUpTopCard(int pile, CardSprite* sprite);
+  void pickUpGroup(int pile, int spriteIndex);
+  bool completeMove(int target);
+  bool dropOnPile(int target);
+  void cancelDrag();
+
+  struct Centre {
+    int x, y;
+  };
+  Centre cardCentre(int pile, int index, int count, int first, int opened) const;
+
+  RussianState* russian() const { return static_cast<RussianState*>(m_state.get()); }
+  CardSprite* getOpenedCard() const { return m_openedCard.get(); }
+  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
+  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
+  int getSourcePile() const { return m_nSourcePile; }
+
+ protected:
+  void dealCardSprites() override;
+  void putSprite(int index, Sprite* sprite);
+  void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
+  // The move of the held cards, with the sounds and settling of a drop (turn first, a
+  // foundation rings) or of a move to a foundation (it always rings).
+  bool finishMove(int target, bool dropped);
+
+  Ref<CardSprite> m_openedCard;
+  int m_pileX[kPiles] = {};
+  int m_pileY[kPiles] = {};
+  int m_nSourcePile = 0;
+};
+
+}  // namespace lang
