@@ -11,5 +11,6 @@ void drawCanfield(const std::string& folder);  // also the base-rank figures Cro
 void drawCross(const std::string& folder);
 void drawRussian(const std::string& folder);
 void drawMonte(const std::string& folder);
+void drawPropeller(const std::string& folder);
 
 }  // namespace gameart

@@ -18,6 +18,7 @@ const Drawer kGames[] = {
     gameart::drawCross,
     gameart::drawRussian,
     gameart::drawMonte,
+    gameart::drawPropeller,
 };
 
 }  // namespace

@@ -1,0 +1,535 @@
+#include "games/propeller/PropellerCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/Dimension.h"
+#include "base/Event.h"
+#include "base/IntArray.h"
+#include "base/ObjectArray.h"
+#include "base/SyncLock.h"
+#include "engine/NumberSprite.h"
+#include "engine/RotateCardSprite.h"
+#include "engine/WaveSprite.h"
+
+namespace lang {
+namespace {
+
+struct Place {
+  int x, y, angle;
+};
+// Card centres and angles, piles 0-14: stock, waste, centre, four blades, eight cells.
+constexpr Place kPlaces[PropellerState::kPiles] = {
+    {40, 50, 0},     {40, 390, 0},    {320, 221, 0}, {220, 115, 45}, {421, 115, 315},
+    {421, 325, 225}, {220, 325, 135}, {400, 221, 0}, {480, 221, 0},  {240, 221, 0},
+    {160, 221, 0},   {320, 134, 0},   {320, 47, 0},  {320, 307, 0},  {320, 393, 0},
+};
+constexpr int kStackStep = 2;  // pixels a card on the stock and the waste
+constexpr int kCentreFull = 52;
+constexpr int kBladeFull = 13;
+
+Image* imageAt(ImageArray* images, int index) {
+  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
+}
+
+void turnTo(CardSprite* sprite, int angle) {
+  RotateCardSprite* turned = cast<RotateCardSprite>(sprite);
+  if (turned != nullptr && turned->getAngle() != angle) turned->setAngle(angle);
+}
+
+}  // namespace
+
+bool PropellerCanvas::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+}
+
+int PropellerCanvas::pileAngle(int pile) { return pile >= 0 && pile < kPiles ? kPlaces[pile].angle : 0; }
+
+void PropellerCanvas::init(const String& folder, User* settings, const String& dataName, int) {
+  initTable(kGameIndex, folder, settings, dataName);
+  m_flow.undoButton = kUndoSprite;
+}
+
+bool PropellerCanvas::createState() {
+  m_bGameInProgress = false;
+  m_state = make<PropellerState>(getSettings());
+  m_nShownScore = m_state->getScore();
+  return SolitaireCanvas::createState();
+}
+
+void PropellerCanvas::putSprite(int index, Sprite* sprite) {
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
+  SyncLock lock(this, true);
+  sprite->addRef();  // the array holds one reference, released with the canvas
+  if (Sprite* old = sprites->at(index)) old->release();
+  sprites->set(index, sprite);
+}
+
+void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {
+  if (!m_state) return;
+  const Dimension& size = getSize();
+  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  for (int p = 0; p < kPiles; ++p) {
+    m_pileX[p] = kPlaces[p].x;
+    m_pileY[p] = kPlaces[p].y;
+  }
+  int img = 0, n = 0;
+  auto nextInt = [&] { return layoutInt(n++); };
+
+  Ref<Sprite> background = make<Sprite>();
+  background->setImage(m_background.get());
+  background->setLocation(0, 0);
+  putSprite(kBackgroundSprite, background.get());
+  m_overlay.reset(imageAt(images, img++));
+  m_nOverlayX = nextInt();
+  m_nOverlayY = nextInt();
+  if (m_gameName) {
+    m_gameName->setFrame(kGameIndex);
+    m_gameName->setLocation(640 - m_gameName->getWidth(), 440 - m_gameName->getHeight());
+    putSprite(kNameSprite, m_gameName.get());
+  }
+  Ref<Sprite> decoration = make<Sprite>();
+  decoration->setImage(imageAt(images, img++));
+  const int dx = nextInt(), dy = nextInt();
+  decoration->setLocation(dx, dy);
+  putSprite(kDecorationSprite, decoration.get());
+
+  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int mx = nextInt(), my = nextInt();
+  m_menuButton->setLocation(mx, my);
+  m_menuButton->setEnabled(true);
+  putSprite(kMenuButtonSprite, m_menuButton.get());
+  if (m_menu) {
+    m_menu->setVisible(false);
+    putSprite(kPopupSprite, m_menu.get());
+  }
+  n += 2;  // this pair serves other tables
+  m_nDealX = nextInt();
+  m_nDealY = nextInt();
+  m_nGatherX = nextInt();
+  m_nGatherY = nextInt();
+  m_nDeckX = nextInt();
+  m_nDeckY = nextInt();
+
+  if (images != nullptr && img + 3 <= images->length) {
+    m_deck = make<DeckSprite>(*images, &img);
+    m_deck->setLocation(m_nDeckX, 480);
+    m_deck->setVariant(m_nScheme);
+    putSprite(kDeckSprite, m_deck.get());
+  } else {
+    img += 3;
+  }
+
+  Ref<CardSprite> first = createCardSprite(false);
+  putSprite(kFirstCardSprite, first.get());
+  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+  // From now on a pile's place is its top-left corner.
+  for (int p = 0; p < kPiles; ++p) {
+    m_pileX[p] -= m_nCardWidth / 2;
+    m_pileY[p] -= m_nCardHeight / 2;
+  }
+
+  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  const int ox = nextInt(), oy = nextInt();
+  over->setLocation(ox, oy);
+  over->setVisible(false);
+  putSprite(kGameOverSprite, over.get());
+
+  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int ux = nextInt(), uy = nextInt();
+  undo->setLocation(ux, uy);
+  undo->setEnabled(false);
+  putSprite(kUndoSprite, undo.get());
+
+  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
+  const int bx = nextInt(), by = nextInt();
+  m_dealButton->setLocation(bx, by);
+  m_dealButton->setEnabled(false);
+  putSprite(kDealButtonSprite, m_dealButton.get());
+
+  Ref<NumberSprite> score = make<NumberSprite>();
+  {
+    ObjectArray objects(1);
+    objects[0] = imageAt(images, img++);
+    IntArray ints(4);
+    ints[0] = nextInt();
+    ints[1] = nextInt();
+    ints[2] = NumberSprite::CENTER;
+    ints[3] = m_nShownScore;
+    score->init(objects, ints);
+    objects[0] = nullptr;  // borrowed: the array must not release it
+  }
+  putSprite(kScoreSprite, score.get());
+
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
+  const int cx = nextInt(), cy = nextInt();
+  box->setLocation(cx, cy);
+  box->setVisible(false);
+  putSprite(kConfirmSprite, box.get());
+  Image* yesNo = imageAt(images, img++);
+  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
+  const int yx = nextInt(), yy = nextInt();
+  yes->setLocation(cx + yx, cy + yy);
+  yes->setEnabled(false);
+  putSprite(kYesSprite, yes.get());
+  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
+  const int nx = nextInt(), ny = nextInt();
+  no->setLocation(cx + nx, cy + ny);
+  no->setEnabled(false);
+  putSprite(kNoSprite, no.get());
+
+  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
+  putSprite(kHighScoreSprite, createHighScoreSprite("PR"));
+  putSprite(kOptionsSprite, createOptionsSprite());
+
+  SolitaireCanvas::setup(images, sounds);
+  showState();
+}
+
+// ---- Places --------------------------------------------------------------------------------
+
+int PropellerCanvas::cardX(int pile) const { return getPileX(pile) + m_nCardWidth / 2; }
+
+int PropellerCanvas::cardY(int pile, int index) const {
+  const int y = getPileY(pile) + m_nCardHeight / 2;
+  if (pile == PropellerState::kStock) return y + kStackStep * index;
+  if (pile == PropellerState::kWaste) return y - kStackStep * index;
+  return y;
+}
+
+void PropellerCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) {
+  if (sprite == nullptr) return;
+  const int pile = sprite->getPile();
+  if (pile < 0 || pile >= kPiles) return;
+  const int x = cardX(pile), y = cardY(pile, sprite->getPosition());
+  turnTo(sprite, pileAngle(pile));
+  if (animate) {
+    if (sprite->getTargetX() == x && sprite->getTargetY() == y) return;
+    const int dx = x - sprite->getX(), dy = y - sprite->getY();
+    const int distance =
+        static_cast<int>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+    sprite->moveTo(x, y, distance / 40 + 2 + extraSteps);
+  } else if (sprite->getX() != x || sprite->getY() != y) {
+    sprite->setLocation(x, y);
+  }
+}
+
+void PropellerCanvas::layoutCards() {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+}
+
+int PropellerCanvas::pileHitPercent(int pile, int x, int y) const {
+  const int w = m_nCardWidth, h = m_nCardHeight;
+  if (w <= 0 || h <= 0 || pile < 0 || pile >= kPiles) return 0;
+  const int ax = getPileX(pile), ay = getPileY(pile);
+  PropellerState* s = propeller();
+  const int count = s != nullptr ? s->pile(pile).count() : 0;
+  // The waste grows upward: all of it takes a drop.
+  if (pile == PropellerState::kWaste && count > 0 && x >= ax && x <= ax + w && y >= ay - kStackStep * count &&
+      y <= ay + h)
+    return 100;
+  if (x >= ax && x <= ax + w && y >= ay && y <= ay + h) return 100;
+  const int hx = x - w / 2, hy = y - 10;
+  const int ow = std::min(hx + w, ax + w) - std::max(hx, ax);
+  const int oh = std::min(hy + h, ay + h) - std::max(hy, ay);
+  if (ow <= 0 || oh <= 0) return 0;
+  return static_cast<int>(static_cast<long long>(ow) * oh * 100 / (static_cast<long long>(w) * h));
+}
+
+// ---- Dealing -------------------------------------------------------------------------------
+
+bool PropellerCanvas::deal(bool fresh, bool sameDeal) {
+  m_draggedCards->removeAllElements();
+  return dealFlow(fresh, sameDeal);
+}
+
+void PropellerCanvas::gatherCards(bool animate) {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) turnTo(cardAt(i), 0);
+  SolitaireCanvas::gatherCards(animate);
+}
+
+CardSprite* PropellerCanvas::dealNext(int pile, int index, bool faceUp) {
+  CardSprite* card = cardAt(m_nNextDealSprite);
+  if (card == nullptr) return nullptr;
+  ++m_nNextDealSprite;
+  setCardFace(card, faceUp ? propeller()->pile(pile).visible(index) : -1);
+  card->setPlace(pile, index);
+  card->setLocation(m_nDealX, m_nDealY);
+  placeCardSprite(card, true, 0);
+  return card;
+}
+
+void PropellerCanvas::dealCardSprites() {
+  PropellerState* s = propeller();
+  if (s == nullptr) return;
+  for (int p = PropellerState::kCentre; p <= PropellerState::kLastCell; ++p) {
+    if (s->pile(p).empty()) continue;
+    dealNext(p, 0, true);
+    startDeckAnimation();
+    playDeal();
+    pauseFor(m_nDealPauseFrames * getFramePeriod());
+  }
+  for (int i = 0; i < 2; ++i) {
+    m_bAnimating = true;
+    waitWhileAnimating();
+  }
+  const int stock = s->pile(PropellerState::kStock).count();
+  for (int i = 0; i < stock; ++i) dealNext(PropellerState::kStock, i, i == stock - 1);
+}
+
+void PropellerCanvas::showState() {
+  PropellerState* s = propeller();
+  if (s != nullptr && !s->isFinished()) {
+    SyncLock lock(this, true);
+    m_nPhase = table::kPlaying;
+    int next = kFirstCardSprite;
+    for (int p = 0; p < kPiles; ++p) {
+      const CardPile& pile = s->pile(p);
+      for (int i = 0; i < pile.count(); ++i) {
+        CardSprite* card = cardAt(next++);
+        if (card == nullptr) continue;
+        const bool faceUp = p != PropellerState::kStock || i == pile.count() - 1;
+        setCardFace(card, faceUp ? pile.visible(i) : -1);
+        card->setPlace(p, i);
+        card->setShadow(0, 0, 0, 0);
+        placeCardSprite(card, false, 0);
+      }
+    }
+    // Sprites left over belong to no pile, so no search for a pile's card finds them.
+    for (; next <= kLastCardSprite; ++next) {
+      if (CardSprite* card = cardAt(next)) {
+        card->setPlace(-1, -1);
+        card->setVisible(false);
+      }
+    }
+    m_draggedCards->removeAllElements();
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    setMusicPlaying(true);
+  } else {
+    m_nPhase = table::kGameOver;
+    setMusicPlaying(false);
+  }
+  followUndo();
+  if (isGameInProgress()) {
+    showDealButton(true);
+  } else {
+    if (m_instructions) {
+      m_instructions->showPage(0, false);
+      m_instructions->setVisible(true);
+    }
+    showDealButton(false);
+  }
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+void PropellerCanvas::refreshScore() {
+  if (!m_state || m_state->getScore() == m_nShownScore) return;
+  m_nShownScore = m_state->getScore();
+  showScore(m_nShownScore);
+}
+
+bool PropellerCanvas::mousePressed(Event* e) {
+  if (SolitaireCanvas::mousePressed(e)) return true;
+  PropellerState* s = propeller();
+  if (s == nullptr) return true;
+  refreshScore();
+  switch (m_nPhase) {
+    case table::kConfirm:
+      confirmBoxPressed(e);
+      return true;
+    case table::kDragging:
+      dropCards(e);
+      return true;
+    case table::kPlaying:
+      break;
+    default:
+      return false;
+  }
+  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
+  if (undo != nullptr && undo->isHit(e->x, e->y)) {
+    if (s->undo()) {
+      playTurn();
+      showState();
+    }
+    followUndo();
+    return true;
+  }
+  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
+    const int pile = card->getPile();
+    // Nothing leaves the centre: a press there reaches what lies under it.
+    if (pile < 0 || pile >= kPiles || pile == PropellerState::kCentre) continue;
+    const int position = card->getPosition();
+    if (position == s->pile(pile).count() - 1) {
+      if (card->getColumn() == 0) {
+        setCardFace(card, s->pile(pile).visible(position));
+        if (isGameOver()) gameEnded();
+      } else {
+        pickUpCard(pile, i);
+      }
+    }
+    break;  // only the topmost card decides
+  }
+  notePickUp(e);
+  if (m_nPhase == table::kDragging && m_draggedCards->size() == 1 && e->clickCount > 1) sendHome();
+  dragCardsTo(e);
+  return true;
+}
+
+void PropellerCanvas::pickUpCard(int pile, int spriteIndex) {
+  CardSprite* pressed = cardAt(spriteIndex);
+  if (pressed == nullptr) return;
+  const int from = pressed->getPosition();
+  m_nDragIndex = from;
+  m_nDragPile = pile;
+  m_draggedCards->removeAllElements();
+  {
+    SyncLock lock(this, true);
+    SpriteArray* sprites = getSprites();
+    std::vector<Sprite*> kept, taken;
+    for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
+      CardSprite* card = cardAt(i);
+      const bool held = card != nullptr && card->getPile() == pile && card->getPosition() >= from;
+      (held ? taken : kept).push_back(sprites->at(i));
+    }
+    int at = kFirstCardSprite;
+    for (Sprite* sprite : kept) sprites->set(at++, sprite);
+    for (Sprite* sprite : taken) sprites->set(at++, sprite);
+    const int m = static_cast<int>(taken.size());
+    for (int k = 0; k < m; ++k) {
+      CardSprite* card = static_cast<CardSprite*>(taken[k]);
+      const int top = k == 0 ? 0 : m_nCardHeight / 2 + 1;
+      const int bottom = k == m - 1 ? 0 : m_nCardHeight / 2 - 14;
+      card->setShadow(5, 5, top, bottom);
+      m_draggedCards->addElement(card);
+    }
+    if (CardSprite* below = findCardSprite(pile, from - 1)) below->setVisible(true);
+  }
+  playTurn();
+  m_nPhase = table::kDragging;
+}
+
+bool PropellerCanvas::sendHome() {
+  // The blades from the last, then the centre, then the waste.
+  static constexpr int kOrder[] = {6, 5, 4, 3, PropellerState::kCentre, PropellerState::kWaste};
+  for (int pile : kOrder) {
+    if (completeMove(pile)) return true;
+  }
+  return false;
+}
+
+// ---- Dropping ------------------------------------------------------------------------------
+
+bool PropellerCanvas::dropCards(Event* e) {
+  if (e->id == Event::MOUSE_DOWN && e->clickCount >= 2 && m_draggedCards->size() == 1 && sendHome())
+    return true;
+  int best = 0, chosen = -1;
+  for (int p = PropellerState::kWaste; p < kPiles; ++p) {
+    const int percent = pileHitPercent(p, e->x, e->y);
+    if (percent == 100) {
+      chosen = p;
+      break;
+    }
+    if (percent > best) {
+      best = percent;
+      chosen = p;
+    }
+  }
+  if (chosen >= 0 && chosen != m_nDragPile && dropOnPile(chosen)) return true;
+  cancelDrag();
+  return true;
+}
+
+bool PropellerCanvas::completeMove(int pile) { return finishMove(pile, true); }
+
+bool PropellerCanvas::dropOnPile(int pile) {
+  playTurn();
+  return finishMove(pile, false);
+}
+
+bool PropellerCanvas::finishMove(int pile, bool homeward) {
+  PropellerState* s = propeller();
+  const int held = m_draggedCards->size();
+  if (s == nullptr || held == 0) {
+    m_nPhase = table::kPlaying;
+    return false;
+  }
+  if (pile < 0 || pile >= kPiles) return false;
+  const int n = s->pile(pile).count();
+  if (!s->move(m_nDragPile, pile, held)) return false;
+  if (homeward) m_nPhase = table::kMoving;
+  for (int k = 0; k < held; ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setPlace(pile, n + k);
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+  }
+  m_bAnimating = true;
+  m_nShownScore = s->getScore();
+  showScore(m_nShownScore);
+  m_draggedCards->removeAllElements();
+  const int now = s->pile(pile).count();
+  if (pile == PropellerState::kCentre) {
+    if (now == kCentreFull)
+      playKing();
+    else
+      playBell();
+  } else if (PropellerState::isBlade(pile)) {
+    if (now == kBladeFull)
+      playKing();
+    else
+      playBell();
+  }
+  if (isGameOver()) {
+    waitWhileAnimating();
+    gameEnded();
+  } else {
+    layoutCards();
+    m_nPhase = table::kPlaying;
+  }
+  followUndo();
+  return true;
+}
+
+void PropellerCanvas::cancelDrag() {
+  if (m_nPhase != table::kDragging) return;
+  for (int k = 0; k < m_draggedCards->size(); ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+  }
+  m_draggedCards->removeAllElements();
+  m_nPhase = table::kPlaying;
+  followUndo();
+}
+
+// ---- The flow ------------------------------------------------------------------------------
+
+void PropellerCanvas::tick() {
+  {
+    SyncLock lock(this, true);
+    tickFlow();
+  }
+  SolitaireCanvas::tick();
+}
+
+void PropellerCanvas::gameEnded() {
+  endGame();
+  if (m_nPhase == table::kGameOver) followUndo();
+}
+
+void PropellerCanvas::doCommand() {
+  if (m_nPendingCommand == table::kReplay && m_state) m_state->forfeit();  // an unfinished deal counts lost
+  runCommand();
+}
+
+void PropellerCanvas::askConfirm() { askConfirmBox(); }
+
+}  // namespace lang

@@ -1,0 +1,93 @@
+#pragma once
+#include "engine/CardSprite.h"
+#include "games/propeller/PropellerState.h"
+#include "shell/SolitaireCanvas.h"
+
+namespace lang {
+
+// The Propeller table: the centre in the middle of a cross of eight cells, the four blades
+// drawn turned towards the corners, the stock growing down the top left and the waste up
+// the bottom left. One card is held at a time; a double click sends it to the first blade
+// (or the centre, or the waste) that takes it, and a drop goes to the pile it lies on most.
+class PropellerCanvas : public SolitaireCanvas {
+ public:
+  // Sprite places.
+  enum {
+    kBackgroundSprite = 0,
+    kNameSprite = 1,
+    kDecorationSprite = 2,
+    kDealButtonSprite = 7,
+    kFirstCardSprite = 8,
+    kLastCardSprite = 111,
+    kDeckSprite = 112,
+    kGameOverSprite = 113,
+    kInstructionsSprite = 117,
+    kHighScoreSprite = 118,
+    kOptionsSprite = 119,
+    kConfirmSprite = 120,
+    kYesSprite = 121,
+    kNoSprite = 122,
+    kPopupSprite = 123,
+    kMenuButtonSprite = 124,
+    kUndoSprite = 125,
+    kSpriteCount = 126,
+  };
+  static constexpr int kGameIndex = 4;
+  static constexpr int kPiles = PropellerState::kPiles;
+
+  PropellerCanvas() = default;
+  static const char* className() { return "PropellerCanvas"; }
+  bool instanceOf(const char* name) const override;
+
+  void init(const String& folder, User* settings, const String& dataName, int unused) override;
+  bool createState() override;
+  void setup(ImageArray* images, ObjectArray* sounds) override;
+  void tick() override;
+  bool deal(bool fresh, bool sameDeal) override;
+  bool dropCards(Event* e) override;
+  bool mousePressed(Event* e) override;
+  void doCommand() override;
+  void askConfirm() override;
+  void gameEnded() override;
+
+  // The angle a pile's cards are drawn at: the blades turn out to the corners.
+  static int pileAngle(int pile);
+  // Where a pile's card stands (its centre): the stock steps down two pixels a card, the
+  // waste up.
+  int cardX(int pile) const;
+  int cardY(int pile, int index) const;
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
+  void layoutCards();
+  void showState();
+  void pickUpCard(int pile, int spriteIndex);
+  int pileHitPercent(int pile, int x, int y) const;
+  // The held card sent to the pile after a double click; false when the pile refuses it.
+  bool completeMove(int pile);
+  // The held card dropped on the pile; false when the pile refuses it.
+  bool dropOnPile(int pile);
+  void cancelDrag();
+
+  PropellerState* propeller() const { return static_cast<PropellerState*>(m_state.get()); }
+  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
+  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
+  int getDragPile() const { return m_nDragPile; }
+  int getDragIndex() const { return m_nDragIndex; }
+
+ protected:
+  void gatherCards(bool animate) override;
+  void dealCardSprites() override;
+  // The next card sprite takes the pile's card and flies to it from the deal point.
+  CardSprite* dealNext(int pile, int index, bool faceUp);
+  bool finishMove(int pile, bool homeward);
+  // The double click's order of targets; true when one took the held card.
+  bool sendHome();
+  void putSprite(int index, Sprite* sprite);
+  void refreshScore();
+
+  int m_pileX[kPiles] = {};
+  int m_pileY[kPiles] = {};
+  int m_nDragPile = 0;
+  int m_nDragIndex = 0;
+};
+
+}  // namespace lang
