@@ -61,8 +61,10 @@ class ThrowingTarget : public lang::ObjectRunnable<lang::Object> {
   void run() override { throw new lang::Exception("boom"); }
 };
 
+// Only a hang reaches the bound, however loaded the machine.
 void waitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000 && !done(); ++i) plat::sleepMilliseconds(5);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done() && std::chrono::steady_clock::now() < end) plat::sleepMilliseconds(5);
 }
 
 }  // namespace
