@@ -236,6 +236,7 @@ TEST_F(AccordionTable, AThreePlaceMoveRisesAndLandsAfterTheTargetInTheArray) {
   ASSERT_GE(from, 3);
   CardSprite* moved = table->find(from, 0);
   pressPile(from);
+  settle();  // the chosen pile stands above the row before the jump lifts it further
   // The move runs on the input thread; watch the card rise before it flies.
   std::atomic<bool> rose{false}, done{false};
   const int x = pileX(from - 3);
