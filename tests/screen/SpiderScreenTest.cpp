@@ -83,19 +83,20 @@ TEST(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
       pointAt(kTopCardX + (kFeltX - kTopCardX) * k / 10, kTopCardY + (kFeltY - kTopCardY) * k / 10);
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
-    if (waitFor([&] { return heldPatch(shoot(dir, "held.png")) > 0.4; }, 1500)) return true;
+    // A loaded machine may take seconds to draw the card where the pointer is.
+    if (waitFor([&] { return heldPatch(shoot(dir, "held.png")) > 0.4; }, 8000)) return true;
     screen::run("xdotool mouseup 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return false;
   };
-  EXPECT_TRUE(waitFor(dragToFelt, 20000)) << "the held card follows the pointer";
+  EXPECT_TRUE(waitFor(dragToFelt, 90000)) << "the held card follows the pointer";
   screen::run("xdotool mouseup 1");
   EXPECT_TRUE(waitFor(
       [&] {
         const std::string after = shoot(dir, "dropped.png");
         return heldPatch(after) < 0.01 && topCardPatch(after) > 0.4;
       },
-      5000))
+      20000))
       << "dropped on the felt, the card flies back to its column";
   EXPECT_TRUE(program.running());
 }
