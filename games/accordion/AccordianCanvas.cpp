@@ -236,7 +236,10 @@ void AccordianCanvas::showState() {
       }
     }
     for (; next <= kLastCardSprite; ++next) {
-      if (CardSprite* card = cardAt(next)) card->setVisible(false);
+      if (CardSprite* card = cardAt(next)) {
+        card->setPlace(-1, 0);  // or a search by pile would find it
+        card->setVisible(false);
+      }
     }
     if (m_dealButton) m_dealButton->setEnabled(false);
     followUndo();

@@ -12,5 +12,6 @@ void drawCross(const std::string& folder);
 void drawRussian(const std::string& folder);
 void drawMonte(const std::string& folder);
 void drawPropeller(const std::string& folder);
+void drawLucky(const std::string& folder);
 
 }  // namespace gameart

@@ -19,6 +19,7 @@ const Drawer kGames[] = {
     gameart::drawRussian,
     gameart::drawMonte,
     gameart::drawPropeller,
+    gameart::drawLucky,
 };
 
 }  // namespace

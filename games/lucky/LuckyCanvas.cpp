@@ -1,0 +1,624 @@
+#include "games/lucky/LuckyCanvas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/Dimension.h"
+#include "base/Event.h"
+#include "base/IntArray.h"
+#include "base/ObjectArray.h"
+#include "base/SyncLock.h"
+#include "engine/NumberSprite.h"
+#include "engine/RotateCardSprite.h"
+#include "engine/WaveSprite.h"
+
+namespace lang {
+namespace {
+
+constexpr int kFoundationX[4] = {121, 191, 361, 431};
+constexpr int kFoundationY = 21;
+constexpr int kKing = 12;
+
+Image* imageAt(ImageArray* images, int index) {
+  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
+}
+
+void turn(CardSprite* sprite, int angle) {
+  RotateCardSprite* turned = cast<RotateCardSprite>(sprite);
+  if (turned != nullptr && turned->getAngle() != angle) turned->setAngle(angle);
+}
+
+}  // namespace
+
+bool LuckyCanvas::instanceOf(const char* name) const {
+  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+}
+
+void LuckyCanvas::configure() {
+  if (m_gameName) m_gameName->setFrame(kGameIndex);
+  getSprites()->setSize(kSpriteCount);
+  m_nFirstCard = kFirstCardSprite;
+  m_nLastCard = kLastCardSprite;
+  m_nGameOverSprite = kGameOverSprite;
+  m_flow.confirmBox = kConfirmSprite;
+  m_flow.undoButton = kUndoSprite;
+  m_flow.winCountdown = kWinCountdown;
+}
+
+void LuckyCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
+  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("lucky.dat") : dataName, unused);
+  configure();
+  loadData(folder);
+}
+
+bool LuckyCanvas::createState() {
+  m_bGameInProgress = false;
+  m_state = make<LuckyState>(getSettings());
+  m_nShownScore = m_state->getScore();
+  return SolitaireCanvas::createState();
+}
+
+void LuckyCanvas::putSprite(int index, Sprite* sprite) {
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
+  SyncLock lock(this, true);
+  sprite->addRef();  // the array holds one reference, released with the canvas
+  if (Sprite* old = sprites->at(index)) old->release();
+  sprites->set(index, sprite);
+}
+
+void LuckyCanvas::setup(ImageArray* images, ObjectArray* sounds) {
+  if (!m_state) return;
+  const Dimension& size = getSize();
+  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  for (int f = 0; f < 4; ++f) {
+    m_pileX[f] = kFoundationX[f];
+    m_pileY[f] = kFoundationY;
+  }
+  for (int f = 4; f <= 12; ++f) {
+    m_pileX[f] = 40 + 240 * ((f - 4) % 3);
+    m_pileY[f] = 104 + 115 * ((f - 4) / 3);
+  }
+  for (int f = 13; f <= 16; ++f) {
+    m_pileX[f] = 150 + 240 * ((f - 13) % 2);
+    m_pileY[f] = 150 + 115 * ((f - 13) / 2);
+  }
+  int img = 0, n = 1;  // the first integer is not the table's
+  auto nextInt = [&] { return layoutInt(n++); };
+
+  Ref<Sprite> background = make<Sprite>();
+  background->setImage(m_background.get());
+  background->setLocation(0, 0);
+  putSprite(kBackgroundSprite, background.get());
+  if (m_gameName) {
+    m_gameName->setFrame(kGameIndex);
+    m_gameName->setLocation(426 - m_gameName->getWidth() / 2, 440 - m_gameName->getHeight());
+    putSprite(kNameSprite, m_gameName.get());
+  }
+  m_overlay.reset(imageAt(images, img++));
+  m_nOverlayX = nextInt();
+  m_nOverlayY = nextInt();
+  Ref<Sprite> decoration = make<Sprite>();
+  decoration->setImage(imageAt(images, img++));
+  const int dx = nextInt(), dy = nextInt();
+  decoration->setLocation(dx, dy);
+  putSprite(kDecorationSprite, decoration.get());
+
+  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int mx = nextInt(), my = nextInt();
+  m_menuButton->setLocation(mx, my);
+  m_menuButton->setEnabled(true);
+  putSprite(kMenuButtonSprite, m_menuButton.get());
+  if (m_menu) {
+    m_menu->setVisible(false);
+    putSprite(kPopupSprite, m_menu.get());
+  }
+  n += 2;  // this pair serves other tables
+  m_nDealX = nextInt();
+  m_nDealY = nextInt();
+  m_nGatherX = nextInt();
+  m_nGatherY = nextInt();
+  m_nDeckX = nextInt();
+  m_nDeckY = nextInt();
+
+  if (images != nullptr && img + 3 <= images->length) {
+    m_deck = make<DeckSprite>(*images, &img);
+    m_deck->setLocation(m_nDeckX, 480);
+    m_deck->setVariant(m_nScheme);
+    putSprite(kDeckSprite, m_deck.get());
+  } else {
+    img += 3;
+  }
+
+  Ref<CardSprite> first = createCardSprite(false);
+  putSprite(kFirstCardSprite, first.get());
+  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+
+  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  const int ox = nextInt(), oy = nextInt();
+  over->setLocation(ox, oy);
+  over->setVisible(false);
+  putSprite(kGameOverSprite, over.get());
+
+  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
+  const int ux = nextInt(), uy = nextInt();
+  undo->setLocation(ux, uy);
+  undo->setEnabled(false);
+  putSprite(kUndoSprite, undo.get());
+
+  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
+  const int bx = nextInt(), by = nextInt();
+  m_dealButton->setLocation(bx, by);
+  m_dealButton->setEnabled(false);
+  putSprite(kDealButtonSprite, m_dealButton.get());
+
+  Ref<NumberSprite> score = make<NumberSprite>();
+  {
+    ObjectArray objects(1);
+    objects[0] = imageAt(images, img++);
+    IntArray ints(4);
+    ints[0] = nextInt();
+    ints[1] = nextInt();
+    ints[2] = NumberSprite::CENTER;
+    ints[3] = m_nShownScore;
+    score->init(objects, ints);
+    objects[0] = nullptr;  // borrowed: the array must not release it
+  }
+  putSprite(kScoreSprite, score.get());
+
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
+  const int cx = nextInt(), cy = nextInt();
+  box->setLocation(cx, cy);
+  box->setVisible(false);
+  putSprite(kConfirmSprite, box.get());
+  Image* yesNo = imageAt(images, img++);
+  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
+  const int yx = nextInt(), yy = nextInt();
+  yes->setLocation(cx + yx, cy + yy);
+  yes->setEnabled(false);
+  putSprite(kYesSprite, yes.get());
+  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
+  const int nx = nextInt(), ny = nextInt();
+  no->setLocation(cx + nx, cy + ny);
+  no->setEnabled(false);
+  putSprite(kNoSprite, no.get());
+
+  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
+  putSprite(kHighScoreSprite, createHighScoreSprite("LU"));
+  putSprite(kOptionsSprite, createOptionsSprite());
+
+  SolitaireCanvas::setup(images, sounds);
+  showState();
+}
+
+// ---- Places --------------------------------------------------------------------------------
+
+LuckyCanvas::Fan LuckyCanvas::fanShape(int n) {
+  switch (n) {
+    case 0:
+    case 1:
+      return {0, 0, 0};
+    case 2:
+      return {30, 15, 2};
+    case 3:
+      return {20, 20, 3};
+    case 4:
+      return {20, 30, 4};
+    case 5:
+      return {15, 30, 4};
+    case 6:
+      return {15, 37, 4};
+    case 7:
+      return {15, 45, 4};
+    default:
+      return {90 / (n - 1), 45, 4};
+  }
+}
+
+LuckyCanvas::Place LuckyCanvas::cardPlace(int pile, int index) const {
+  Place at{getPileX(pile) + m_nCardWidth / 2, getPileY(pile) + m_nCardHeight / 2, 0};
+  LuckyState* s = lucky();
+  if (LuckyState::isFoundation(pile)) {
+    at.x += index / 4;
+    at.y -= index / 4;
+    return at;
+  }
+  const int n = s != nullptr && pile >= 0 && pile < kPiles ? s->pile(pile).count() : 0;
+  const Fan f = fanShape(n);
+  const int offset = f.shift * index - (f.shift * n) / 2;
+  at.angle = f.base - f.step * index;
+  at.x += offset;
+  at.y += offset;
+  if (m_hoveredCard != nullptr && m_hoveredCard->getPile() == pile && m_hoveredCard->getPosition() < index)
+    at.x += kHoverOpening;
+  return at;
+}
+
+void LuckyCanvas::placeCardSprite(CardSprite* sprite, bool animate) {
+  if (sprite == nullptr || sprite->getPile() < 0 || sprite->getPile() >= kPiles) return;
+  const Place at = cardPlace(sprite->getPile(), sprite->getPosition());
+  turn(sprite, at.angle);
+  if (sprite->getTargetX() == at.x && sprite->getTargetY() == at.y) return;
+  if (animate)
+    sprite->moveTo(at.x, at.y, table::moveSteps(at.x - sprite->getX(), at.y - sprite->getY()));
+  else
+    sprite->setLocation(at.x, at.y);
+}
+
+void LuckyCanvas::layoutCards() {
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true);
+}
+
+int LuckyCanvas::pileHitPercent(int pile, int x, int y) const {
+  const int w = m_nCardWidth, h = m_nCardHeight;
+  if (w <= 0 || h <= 0 || pile < 0 || pile >= kPiles) return 0;
+  int aw = w, ah = h;
+  if (LuckyState::isFan(pile) && lucky() != nullptr) {
+    const int grow = 2 * lucky()->pile(pile).count() - 2;
+    aw += grow;
+    ah += grow;
+  }
+  const int ax = getPileX(pile), ay = getPileY(pile);
+  if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
+  const int hx = x - w / 2, hy = y - 10;
+  if (hx > ax + aw || hx + w < ax || hy > ay + ah || hy + h < ay) return 0;
+  const long long ow = std::min(hx + w, ax + aw) - std::max(hx, ax);
+  const long long oh = std::min(hy + h, ay + ah) - std::max(hy, ay);
+  return static_cast<int>(ow * oh * 100 / (static_cast<long long>(w) * h));
+}
+
+int LuckyCanvas::cardIndexOf(Sprite* sprite) const {
+  for (int i = kFirstCardSprite; sprite != nullptr && i <= kLastCardSprite; ++i) {
+    if (cardAt(i) == sprite) return i;
+  }
+  return -1;
+}
+
+// ---- Dealing -------------------------------------------------------------------------------
+
+bool LuckyCanvas::deal(bool fresh, bool sameDeal) {
+  m_hoveredCard = nullptr;
+  return dealFlow(fresh, sameDeal);
+}
+
+void LuckyCanvas::dealCardSprites() {
+  LuckyState* s = lucky();
+  if (s == nullptr) return;
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int f = LuckyState::kFirstFan; f <= LuckyState::kLastFan; ++f) {
+      if (pass >= s->pile(f).count()) continue;
+      const Place at = cardPlace(f, pass);
+      turn(cardAt(m_nNextDealSprite), at.angle);
+      dealCardSprite(s->pile(f).visible(pass), f, pass, at.x, at.y);
+    }
+  }
+}
+
+void LuckyCanvas::showState() {
+  SyncLock lock(this, true);
+  LuckyState* s = lucky();
+  m_hoveredCard = nullptr;
+  if (s != nullptr && !s->isFinished()) {
+    m_nPhase = table::kPlaying;
+    int next = kFirstCardSprite;
+    for (int p = 0; p < kPiles; ++p) {
+      const CardPile& pile = s->pile(p);
+      for (int i = 0; i < pile.count(); ++i) {
+        CardSprite* card = cardAt(next++);
+        if (card == nullptr) continue;
+        setCardFace(card, pile.visible(i));
+        card->setPlace(p, i);
+        card->setShadow(0, 0, 0, 0);
+        placeCardSprite(card, false);
+      }
+    }
+    // Every card of the pack lies in a pile; a sprite left over belongs to none, or a
+    // search by pile would find it.
+    for (; next <= kLastCardSprite; ++next) {
+      if (CardSprite* card = cardAt(next)) {
+        card->setPlace(-1, 0);
+        card->setVisible(false);
+      }
+    }
+    if (m_dealButton) m_dealButton->setEnabled(false);
+    followUndo();
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    setMusicPlaying(true);
+  } else {
+    m_nPhase = table::kGameOver;
+    if (ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite)) undo->setEnabled(false);
+    setMusicPlaying(false);
+  }
+  if (isGameInProgress()) {
+    showDealButton(true);
+  } else {
+    if (m_instructions) {
+      m_instructions->showPage(0, false);
+      m_instructions->setVisible(true);
+    }
+    showDealButton(false);
+  }
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+void LuckyCanvas::refreshScore() {
+  if (!m_state || m_state->getScore() == m_nShownScore) return;
+  m_nShownScore = m_state->getScore();
+  showScore(m_nShownScore);
+}
+
+int LuckyCanvas::foundationFor(int source) const {
+  LuckyState* s = lucky();
+  for (int f = LuckyState::kFirstFoundation; s != nullptr && f < LuckyState::kFirstFan; ++f) {
+    if (s->moveEntry(source, f) != -1) return f;
+  }
+  return -1;
+}
+
+bool LuckyCanvas::mousePressed(Event* e) {
+  if (SolitaireCanvas::mousePressed(e)) return true;
+  LuckyState* s = lucky();
+  if (s == nullptr) return true;
+  refreshScore();
+  switch (m_nPhase) {
+    case table::kConfirm:
+      confirmBoxPressed(e);
+      return true;
+    case table::kDragging:
+      dropCards(e);
+      return true;
+    case table::kPlaying:
+      break;
+    default:
+      return false;
+  }
+  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
+  if (undo != nullptr && undo->isHit(e->x, e->y)) {
+    if (s->undo()) {
+      playTurn();
+      showState();
+    }
+    followUndo();
+    return true;
+  }
+  bool picked = false;
+  // The topmost card decides.
+  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
+    const int pile = card->getPile();
+    if (LuckyState::isFan(pile)) {
+      if (card->getPosition() == s->pile(pile).count() - 1) {
+        pickUpTopCard(pile, card);
+        picked = true;
+      } else if (card->getColumn() != 0) {
+        pickUpRun(pile, i);
+        picked = true;
+      }
+    }
+    break;
+  }
+  if (picked) {
+    playCardSound();
+    m_hoveredCard = nullptr;
+    m_nPhase = table::kDragging;
+  }
+  notePickUp(e);
+  if (picked && e->clickCount >= 2 && m_draggedCards->size() == 1) {
+    const int f = foundationFor(m_nDragSource);
+    if (f >= 0) completeMove(f);
+  }
+  dragCardsTo(e);
+  followUndo();
+  return true;
+}
+
+void LuckyCanvas::pickUpTopCard(int pile, CardSprite* sprite) {
+  if (sprite == nullptr || lucky() == nullptr) return;
+  m_nDragSource = pile;
+  m_nDragStart = lucky()->pile(pile).count() - 1;
+  m_draggedCards->removeAllElements();
+  SyncLock lock(this, true);
+  bringToFront(sprite);
+  sprite->setShadow(5, 5, 0, 0);
+  m_draggedCards->addElement(sprite);
+}
+
+void LuckyCanvas::pickUpRun(int pile, int spriteIndex) {
+  LuckyState* s = lucky();
+  CardSprite* pressed = cardAt(spriteIndex);
+  if (pressed == nullptr || s == nullptr) return;
+  m_nDragSource = pile;
+  m_nDragStart = s->config().partialRuns ? pressed->getPosition() : s->runStart(pile);
+  m_draggedCards->removeAllElements();
+  SyncLock lock(this, true);
+  SpriteArray* sprites = getSprites();
+  std::vector<Sprite*> kept, taken;
+  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
+    CardSprite* card = cardAt(i);
+    const bool held = card != nullptr && card->getPile() == pile && card->getPosition() >= m_nDragStart;
+    (held ? taken : kept).push_back(sprites->at(i));
+  }
+  int at = kFirstCardSprite;
+  for (Sprite* sprite : kept) sprites->set(at++, sprite);
+  for (Sprite* sprite : taken) sprites->set(at++, sprite);
+  // The held list runs up the fan, whatever the drawing order was.
+  std::vector<CardSprite*> held;
+  for (Sprite* sprite : taken) held.push_back(static_cast<CardSprite*>(sprite));
+  std::stable_sort(held.begin(), held.end(),
+                   [](CardSprite* a, CardSprite* b) { return a->getPosition() < b->getPosition(); });
+  const int m = static_cast<int>(held.size()), h = m_nCardHeight;
+  for (int k = 0; k < m; ++k) {
+    const int top = k == 0 ? 0 : h / 2 + 1;
+    const int bottom = k == m - 1 ? 0 : (m < 8 ? h / 2 - 16 : h / 2 - 10);
+    held[k]->setShadow(5, 5, top, bottom);
+    m_draggedCards->addElement(held[k]);
+  }
+}
+
+bool LuckyCanvas::mouseMoved(Event* e) {
+  if (SolitaireCanvas::mouseMoved(e)) return true;
+  LuckyState* s = lucky();
+  if (m_nPhase != table::kPlaying || s == nullptr) return true;
+  CardSprite* candidate = nullptr;
+  for (int i = kLastCardSprite; i >= kFirstCardSprite && candidate == nullptr; --i) {
+    CardSprite* card = cardAt(i);
+    if (card != nullptr && card->isVisible() && card->contains(e->x, e->y)) candidate = card;
+  }
+  CardSprite* hovered = nullptr;
+  if (candidate != nullptr && candidate->getColumn() != 0 && LuckyState::isFan(candidate->getPile()) &&
+      candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&
+      (!candidate->isBusy() || candidate == m_hoveredCard))
+    hovered = candidate;
+  if (hovered != m_hoveredCard) {
+    m_hoveredCard = hovered;
+    layoutCards();
+  }
+  return true;
+}
+
+// ---- Dropping ------------------------------------------------------------------------------
+
+bool LuckyCanvas::dropCards(Event* e) {
+  LuckyState* s = lucky();
+  const int held = m_draggedCards->size();
+  if (s == nullptr || held == 0) {
+    cancelDrag();
+    return true;
+  }
+  if (e->clickCount >= 2 && held == 1) {
+    const int f = foundationFor(m_nDragSource);
+    if (f >= 0) {
+      completeMove(f);
+      return true;
+    }
+  }
+  int best = 0, target = -1;
+  for (int p = 0; p < kPiles; ++p) {
+    const int percent = pileHitPercent(p, e->x, e->y);
+    if (percent == 100) {
+      target = p;
+      break;
+    }
+    if (percent > best) {
+      best = percent;
+      target = p;
+    }
+  }
+  if (target < 0 || s->moveEntry(m_nDragSource, target) != m_nDragStart) {
+    cancelDrag();
+  } else if (LuckyState::isFoundation(target)) {
+    if (held > 1)
+      cancelDrag();
+    else
+      dropOnPile(target);
+  } else {
+    CardSprite* top = findCardSprite(target, -1);
+    if (top != nullptr && top->getColumn() == 0)
+      cancelDrag();
+    else
+      dropOnPile(target);
+  }
+  return true;
+}
+
+bool LuckyCanvas::completeMove(int target) {
+  LuckyState* s = lucky();
+  const int held = m_draggedCards->size();
+  if (held == 0 || s == nullptr) {
+    m_nPhase = table::kPlaying;
+    return false;
+  }
+  m_nPhase = table::kMoving;
+  const int k = s->pile(target).count();
+  for (int i = 0; i < held; ++i) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(i);
+    if (card == nullptr) continue;
+    card->setPlace(target, k + i);
+    card->setShadow(0, 0, 0, 0);
+  }
+  // Placed once the state holds the cards, so that the fan's shape counts them.
+  const bool moved = s->move(m_nDragSource, target);
+  for (int i = 0; i < held; ++i) placeCardSprite(m_draggedCards->elementAs<CardSprite>(i), true);
+  m_bAnimating = true;
+  m_nShownScore = s->getScore();
+  showScore(m_nShownScore);
+  m_draggedCards->removeAllElements();
+  if (moved && LuckyState::isFoundation(target)) {
+    if (s->topCard(target) % 13 == kKing)
+      playKing();
+    else
+      playBell();
+  }
+  if (s->isFinished()) {
+    waitWhileAnimating();
+    gameEnded();
+  } else {
+    m_hoveredCard = nullptr;
+    layoutCards();
+    m_nPhase = table::kPlaying;
+  }
+  followUndo();
+  return moved;
+}
+
+void LuckyCanvas::dropOnPile(int target) {
+  playTurn();
+  completeMove(target);
+}
+
+void LuckyCanvas::cancelDrag() {
+  if (m_nPhase != table::kDragging) return;
+  for (int i = 0; i < m_draggedCards->size(); ++i) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(i);
+    if (card == nullptr) continue;
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true);
+  }
+  m_draggedCards->removeAllElements();
+  m_nPhase = table::kPlaying;
+  followUndo();
+}
+
+void LuckyCanvas::autoPlay() {
+  LuckyState* s = lucky();
+  if (m_nPhase != table::kPlaying || s == nullptr) return;
+  for (int source = LuckyState::kFirstFan; source <= LuckyState::kLastFan; ++source) {
+    const int f = foundationFor(source);
+    if (f < 0) continue;
+    pickUpTopCard(source, findCardSprite(source, -1));
+    completeMove(f);
+    waitWhileAnimating();
+    postEvent(make<Event>(this, Event::ACTION, make<String>("AUTOPLAY").get()).get());
+    return;
+  }
+}
+
+// ---- The flow ------------------------------------------------------------------------------
+
+void LuckyCanvas::tick() {
+  {
+    SyncLock lock(this, true);
+    tickFlow();
+  }
+  SolitaireCanvas::tick();
+}
+
+void LuckyCanvas::gameEnded() {
+  m_hoveredCard = nullptr;
+  endGame();
+}
+
+void LuckyCanvas::doCommand() {
+  if (m_nPendingCommand == table::kReplay && m_state) m_state->forfeit();  // an unfinished deal counts lost
+  runCommand();
+}
+
+void LuckyCanvas::askConfirm() {
+  askConfirmBox();
+  setMusicPlaying(false);
+}
+
+}  // namespace lang

@@ -1,0 +1,104 @@
+#pragma once
+#include "engine/CardSprite.h"
+#include "games/lucky/LuckyState.h"
+#include "shell/SolitaireCanvas.h"
+
+namespace lang {
+
+// The Lucky table: four foundations across the top and thirteen fans of turned cards below.
+// Cards and runs are dragged (or clicked up and clicked down); a double click sends a card
+// to its foundation; the fan under the pointer opens above the hovered card; the space bar
+// plays every card that can go up, one after the other. What may move is the state's move
+// table's decision alone.
+class LuckyCanvas : public SolitaireCanvas {
+ public:
+  // Sprite places.
+  enum {
+    kBackgroundSprite = 0,
+    kNameSprite = 1,
+    kDecorationSprite = 2,
+    kDealButtonSprite = 7,
+    kFirstCardSprite = 8,
+    kLastCardSprite = 59,
+    kDeckSprite = 60,
+    kGameOverSprite = 61,
+    kInstructionsSprite = 65,
+    kHighScoreSprite = 66,
+    kOptionsSprite = 67,
+    kConfirmSprite = 68,
+    kYesSprite = 69,
+    kNoSprite = 70,
+    kPopupSprite = 71,
+    kMenuButtonSprite = 72,
+    kUndoSprite = 73,
+    kSpriteCount = 74,
+  };
+  static constexpr int kGameIndex = 1;
+  static constexpr int kPiles = LuckyState::kPiles;
+  static constexpr int kHoverOpening = 10;  // cards above the hovered one slide right
+  static constexpr int kWinCountdown = 200;
+
+  LuckyCanvas() = default;
+  static const char* className() { return "LuckyCanvas"; }
+  bool instanceOf(const char* name) const override;
+
+  void init(const String& folder, User* settings, const String& dataName, int unused) override;
+  bool createState() override;
+  void setup(ImageArray* images, ObjectArray* sounds) override;
+  void tick() override;
+  bool deal(bool fresh, bool sameDeal) override;
+  bool dropCards(Event* e) override;
+  bool mousePressed(Event* e) override;
+  bool mouseMoved(Event* e) override;
+  void doCommand() override;
+  void askConfirm() override;
+  void gameEnded() override;
+  void autoPlay() override;
+
+  // The shape of a fan of n cards: each card turned `step` degrees less than the one below,
+  // the bottom one by `base`, each `shift` pixels lower and further right.
+  struct Fan {
+    int step, base, shift;
+  };
+  static Fan fanShape(int n);
+  // Where card `index` of `pile` stands (its centre) and its turn in degrees.
+  struct Place {
+    int x, y, angle;
+  };
+  Place cardPlace(int pile, int index) const;
+  void placeCardSprite(CardSprite* sprite, bool animate);
+  void layoutCards();
+  // How much of a card held at the pointer covers the pile's area: 100 with the pointer on it.
+  int pileHitPercent(int pile, int x, int y) const;
+  void pickUpTopCard(int pile, CardSprite* sprite);
+  void pickUpRun(int pile, int spriteIndex);
+  bool completeMove(int target);
+  void dropOnPile(int target);
+  void cancelDrag();
+  void showState();
+
+  LuckyState* lucky() const { return static_cast<LuckyState*>(m_state.get()); }
+  CardSprite* getHoveredCard() const { return m_hoveredCard; }
+  int getDragSource() const { return m_nDragSource; }
+  int getDragStart() const { return m_nDragStart; }
+  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
+  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
+
+ protected:
+  void configure();
+  void dealCardSprites() override;
+  void putSprite(int index, Sprite* sprite);
+  void refreshScore();
+  // The first foundation the move table lets the held card's source reach; -1 for none.
+  int foundationFor(int source) const;
+  // The card range index of a sprite; -1 when it is not there.
+  int cardIndexOf(Sprite* sprite) const;
+
+  int m_pileX[kPiles] = {};
+  int m_pileY[kPiles] = {};
+  int m_nDragSource = 0;
+  int m_nDragStart = 0;
+  CardSprite* m_hoveredCard = nullptr;  // one of the table's own card sprites
+};
+
+}  // namespace lang
