@@ -193,8 +193,8 @@ int CircleCanvas::pileAngle(int pile) {
 CircleCanvas::Place CircleCanvas::cardPlace(int pile, int index) const {
   Place at{getPileX(pile), getPileY(pile), 0};
   CircleState* s = circle();
-  const bool raised =
-      pile == m_nSelectedPile && s != nullptr && pile >= 0 && pile < kPiles && index == s->pile(pile).count() - 1;
+  const bool raised = pile == m_nSelectedPile && s != nullptr && pile >= 0 && pile < kPiles &&
+                      index == s->pile(pile).count() - 1;
   if (pile < CircleState::kFirstClock) {
     at.x += index / 2;
     if (raised) at.y -= kSelectedRise;

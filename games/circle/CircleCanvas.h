@@ -34,7 +34,7 @@ class CircleCanvas : public SolitaireCanvas {
   };
   static constexpr int kGameIndex = 2;
   static constexpr int kPiles = CircleState::kPiles;
-  static constexpr int kFanStep = 15;     // a clock pile's cards step towards the centre
+  static constexpr int kFanStep = 15;      // a clock pile's cards step towards the centre
   static constexpr int kSelectedRise = 5;  // a chosen stock or discard top stands higher
 
   CircleCanvas() = default;

@@ -19,7 +19,8 @@ void fanWell(artkit::Canvas& c, double cx, double cy) {
   cairo_t* cr = c.cr();
   cairo_save(cr);
   cairo_arc(cr, cx, cy, kFanRadius, 0, 2 * M_PI);
-  artkit::radialGradient(cr, cx, cy - 10, kFanRadius, artkit::hex(0x000000, 0.22), artkit::hex(0x000000, 0.10));
+  artkit::radialGradient(cr, cx, cy - 10, kFanRadius, artkit::hex(0x000000, 0.22),
+                         artkit::hex(0x000000, 0.10));
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1);
   artkit::setColor(cr, ink::goldLight.withAlpha(0.30));

@@ -308,7 +308,8 @@ TEST_F(AccordionTable, GivingUpAsksFirstThenShowsTheGameOverPicture) {
   lang::ButtonSprite* dealButton = table->button(AccordianCanvas::kDealButtonSprite);
   press(dealButton->getX() + 5, dealButton->getY() + 5);
   EXPECT_EQ(table->getPhase(), table::kConfirm);
-  lang::AnimateSprite* box = lang::cast<lang::AnimateSprite>(table->getSprites()->at(AccordianCanvas::kConfirmSprite));
+  lang::AnimateSprite* box =
+      lang::cast<lang::AnimateSprite>(table->getSprites()->at(AccordianCanvas::kConfirmSprite));
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(box->getFrame(), 2);

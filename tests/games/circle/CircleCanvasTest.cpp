@@ -294,7 +294,8 @@ TEST_F(CircleTable, ReplayOfAnUnfinishedDealCountsALoss) {
   startDeal(21);
   const std::vector<int> first = [&] {
     std::vector<int> cards;
-    for (int p = CircleState::kFirstClock; p <= CircleState::kLastClock; ++p) cards.push_back(table->circle()->topCard(p));
+    for (int p = CircleState::kFirstClock; p <= CircleState::kLastClock; ++p)
+      cards.push_back(table->circle()->topCard(p));
     return cards;
   }();
   table->m_nPendingCommand = table::kReplay;

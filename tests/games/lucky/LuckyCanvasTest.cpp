@@ -119,7 +119,8 @@ class LuckyTable : public ::testing::Test {
         for (int sign : {1, -1}) {
           const int x = at.x + dx, y = at.y + sign * dy;
           CardSprite* top = nullptr;
-          for (int i = LuckyCanvas::kLastCardSprite; i >= LuckyCanvas::kFirstCardSprite && top == nullptr; --i) {
+          for (int i = LuckyCanvas::kLastCardSprite; i >= LuckyCanvas::kFirstCardSprite && top == nullptr;
+               --i) {
             CardSprite* card = table->card(i);
             if (card->isVisible() && card->contains(x, y)) top = card;
           }
@@ -171,7 +172,8 @@ TEST_F(LuckyTable, FanShapes) {
   struct Case {
     int n, step, base, shift;
   };
-  const Case kFans[] = {{1, 0, 0, 0}, {2, 30, 15, 2}, {4, 20, 30, 4}, {7, 15, 45, 4}, {8, 12, 45, 4}, {13, 7, 45, 4}};
+  const Case kFans[] = {{1, 0, 0, 0},   {2, 30, 15, 2}, {4, 20, 30, 4},
+                        {7, 15, 45, 4}, {8, 12, 45, 4}, {13, 7, 45, 4}};
   for (const Case& k : kFans) {
     const LuckyCanvas::Fan f = LuckyCanvas::fanShape(k.n);
     EXPECT_EQ(f.step, k.step) << k.n;
@@ -274,7 +276,8 @@ TEST_F(LuckyTable, HoveringAFanOpensItAboveTheCard) {
 
 TEST_F(LuckyTable, AutomaticPlayMovesEveryCardThatCanGoUp) {
   position({{4, {c(9, 2), c(1, 0)}}, {5, {c(9, 3), c(2, 0)}}, {6, {c(3, 0)}}, {7, {c(10, 1)}}});
-  lang::Ref<Event> space = lang::make<Event>(table.get(), Event::ACTION, lang::make<lang::String>("AUTOPLAY").get());
+  lang::Ref<Event> space =
+      lang::make<Event>(table.get(), Event::ACTION, lang::make<lang::String>("AUTOPLAY").get());
   withTicks([&] { table->handle(space.get()); });
   // Each move posts the next; run the chain as the input thread would.
   for (int n = 0; n < 10 && table->getEventQueue()->size() > 0; ++n) {
@@ -283,8 +286,8 @@ TEST_F(LuckyTable, AutomaticPlayMovesEveryCardThatCanGoUp) {
     withTicks([&] { table->handle(next.get()); });
   }
   settle();
-  EXPECT_EQ(table->lucky()->pile(0).count() + table->lucky()->pile(1).count() + table->lucky()->pile(2).count() +
-                table->lucky()->pile(3).count(),
+  EXPECT_EQ(table->lucky()->pile(0).count() + table->lucky()->pile(1).count() +
+                table->lucky()->pile(2).count() + table->lucky()->pile(3).count(),
             3);
   EXPECT_EQ(table->lucky()->pile(6).count(), 0);
 }

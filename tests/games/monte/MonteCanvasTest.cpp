@@ -129,7 +129,8 @@ class MonteTable : public ::testing::Test {
       const int row = MonteState::row(cell), col = MonteState::column(cell);
       s->lay(cell, {c((row * 2 + col * 5) % 13 + 1, (row + col) % 4)});
     }
-    for (const auto& [cell, card] : cells) s->lay(cell, card < 0 ? std::vector<int>{} : std::vector<int>{card});
+    for (const auto& [cell, card] : cells)
+      s->lay(cell, card < 0 ? std::vector<int>{} : std::vector<int>{card});
     std::vector<int> rest;
     for (int i = 0; i < stock; ++i) rest.push_back(c(i % 13 + 1, 3));
     s->lay(MonteState::kStock, rest, stock);
