@@ -83,8 +83,10 @@ TEST(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
       pointAt(kTopCardX + (kFeltX - kTopCardX) * k / 10, kTopCardY + (kFeltY - kTopCardY) * k / 10);
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
-    // A loaded machine may take seconds to draw the card where the pointer is.
-    if (waitFor([&] { return heldPatch(shoot(dir, "held.png")) > 0.4; }, 8000)) return true;
+    // A loaded machine may take seconds to draw the card where the pointer is. The deal is new
+    // each run: a king, queen or jack shows its picture there, less white than a pip card's
+    // face but far from the felt's none.
+    if (waitFor([&] { return heldPatch(shoot(dir, "held.png")) > 0.15; }, 8000)) return true;
     screen::run("xdotool mouseup 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return false;
