@@ -11,4 +11,10 @@ class ImageArray : public TypedObjectArray<ImageArray, Image> {
   static const char* className() { return "ImageArray"; }
 };
 
+// Picture `index` of a layout's list, or null when the list is missing or too short, so a
+// screen's set-up survives short layout data.
+inline Image* imageOrNull(ImageArray* images, int index) {
+  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
+}
+
 }  // namespace lang

@@ -648,6 +648,59 @@ void SolitaireCanvas::setMusicPlaying(bool on) {
 
 // ---- Dialogs -------------------------------------------------------------------------------
 
+void SolitaireCanvas::putSprite(int index, Sprite* sprite) {
+  SpriteArray* sprites = getSprites();
+  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
+  SyncLock lock(this, true);
+  sprite->addRef();  // the array holds one reference, released with the canvas
+  if (Sprite* old = sprites->at(index)) old->release();
+  sprites->set(index, sprite);
+}
+
+Ref<ButtonSprite> SolitaireCanvas::putButton(int index, int rows, bool enabled, ImageArray* images,
+                                             int& image, int& number) {
+  Ref<ButtonSprite> button = make<ButtonSprite>(imageOrNull(images, image++), rows, 1, 0, -1);
+  const int x = layoutInt(number++);
+  const int y = layoutInt(number++);
+  button->setLocation(x, y);
+  button->setEnabled(enabled);
+  putSprite(index, button.get());
+  return button;
+}
+
+void SolitaireCanvas::putScore(int index, ImageArray* images, int& image, int& number) {
+  Ref<NumberSprite> score = make<NumberSprite>();
+  ObjectArray objects(1);
+  objects[0] = imageOrNull(images, image++);
+  IntArray ints(4);
+  ints[0] = layoutInt(number++);
+  ints[1] = layoutInt(number++);
+  ints[2] = NumberSprite::CENTER;
+  ints[3] = m_nShownScore;
+  score->init(objects, ints);
+  objects[0] = nullptr;  // borrowed: the array must not release it
+  putSprite(index, score.get());
+}
+
+void SolitaireCanvas::putConfirmBox(int index, ImageArray* images, int& image, int& number) {
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageOrNull(images, image++), 1, 3);
+  const int x = layoutInt(number++);
+  const int y = layoutInt(number++);
+  box->setLocation(x, y);
+  box->setVisible(false);
+  putSprite(index, box.get());
+  Image* yesNo = imageOrNull(images, image++);
+  const int cells[2][2] = {{1, 0}, {3, 2}};  // hover and normal cells: yes, then no
+  for (int i = 0; i < 2; ++i) {
+    Ref<ButtonSprite> button = make<ButtonSprite>(yesNo, 4, cells[i][0], cells[i][1], -1);
+    const int dx = layoutInt(number++);
+    const int dy = layoutInt(number++);
+    button->setLocation(x + dx, y + dy);
+    button->setEnabled(false);
+    putSprite(index + 1 + i, button.get());
+  }
+}
+
 TableInstructions* SolitaireCanvas::createInstructDialog(ImageArray* images, int* imageIndex, IntArray* ints,
                                                          int* intIndex) {
   const TableDialogMakers& makers = TableDialogMakers::installed();

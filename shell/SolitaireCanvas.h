@@ -115,6 +115,19 @@ class SolitaireCanvas : public GameCanvas {
   void startMusic();
   void setMusicPlaying(bool on);
 
+  // Puts a sprite into the array at `index` (out of range: nothing), releasing what was there.
+  void putSprite(int index, Sprite* sprite);
+  // Set-up helpers shared by the game tables. Each takes the next picture(s) of the layout
+  // data at `image` and the next numbers at `number` (a place each), advances both cursors
+  // and puts its sprite(s) into the array at `index`.
+  // A button of `rows` cells (normal, hover, ...).
+  Ref<ButtonSprite> putButton(int index, int rows, bool enabled, ImageArray* images, int& image, int& number);
+  // The score in the digit strip, centred on its place.
+  void putScore(int index, ImageArray* images, int& image, int& number);
+  // The confirmation box (hidden) with its yes and no buttons at the two following indices,
+  // placed relative to the box.
+  void putConfirmBox(int index, ImageArray* images, int& image, int& number);
+
   // Dialogs, made by the game's set-up through the installed makers.
   TableInstructions* createInstructDialog(ImageArray* images, int* imageIndex, IntArray* ints, int* intIndex);
   TableHighScores* createHighScoreSprite(const String& tableKey);

@@ -102,7 +102,6 @@ class StockWasteTable : public SolitaireCanvas {
   void showMarks(bool on);
   void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
   void refreshScore();
-  void putSprite(int index, Sprite* sprite);
 
   int m_pileX[kPiles] = {};
   int m_pileY[kPiles] = {};

@@ -87,7 +87,6 @@ class LuckyCanvas : public SolitaireCanvas {
  protected:
   void configure();
   void dealCardSprites() override;
-  void putSprite(int index, Sprite* sprite);
   void refreshScore();
   // The first foundation the move table lets the held card's source reach; -1 for none.
   int foundationFor(int source) const;

@@ -29,10 +29,6 @@ constexpr int kStackStep = 2;  // pixels a card on the stock and the waste
 constexpr int kCentreFull = 52;
 constexpr int kBladeFull = 13;
 
-Image* imageAt(ImageArray* images, int index) {
-  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
-}
-
 void turnTo(CardSprite* sprite, int angle) {
   RotateCardSprite* turned = cast<RotateCardSprite>(sprite);
   if (turned != nullptr && turned->getAngle() != angle) turned->setAngle(angle);
@@ -58,15 +54,6 @@ bool PropellerCanvas::createState() {
   return SolitaireCanvas::createState();
 }
 
-void PropellerCanvas::putSprite(int index, Sprite* sprite) {
-  SpriteArray* sprites = getSprites();
-  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
-  SyncLock lock(this, true);
-  sprite->addRef();  // the array holds one reference, released with the canvas
-  if (Sprite* old = sprites->at(index)) old->release();
-  sprites->set(index, sprite);
-}
-
 void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   const Dimension& size = getSize();
@@ -82,7 +69,7 @@ void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   background->setImage(m_background.get());
   background->setLocation(0, 0);
   putSprite(kBackgroundSprite, background.get());
-  m_overlay.reset(imageAt(images, img++));
+  m_overlay.reset(imageOrNull(images, img++));
   m_nOverlayX = nextInt();
   m_nOverlayY = nextInt();
   if (m_gameName) {
@@ -91,16 +78,12 @@ void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {
     putSprite(kNameSprite, m_gameName.get());
   }
   Ref<Sprite> decoration = make<Sprite>();
-  decoration->setImage(imageAt(images, img++));
+  decoration->setImage(imageOrNull(images, img++));
   const int dx = nextInt(), dy = nextInt();
   decoration->setLocation(dx, dy);
   putSprite(kDecorationSprite, decoration.get());
 
-  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
-  const int mx = nextInt(), my = nextInt();
-  m_menuButton->setLocation(mx, my);
-  m_menuButton->setEnabled(true);
-  putSprite(kMenuButtonSprite, m_menuButton.get());
+  m_menuButton = putButton(kMenuButtonSprite, 2, true, images, img, n);
   if (m_menu) {
     m_menu->setVisible(false);
     putSprite(kPopupSprite, m_menu.get());
@@ -131,54 +114,19 @@ void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {
     m_pileY[p] -= m_nCardHeight / 2;
   }
 
-  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  Ref<SuperWave> over = make<SuperWave>(imageOrNull(images, img++));
   const int ox = nextInt(), oy = nextInt();
   over->setLocation(ox, oy);
   over->setVisible(false);
   putSprite(kGameOverSprite, over.get());
 
-  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
-  const int ux = nextInt(), uy = nextInt();
-  undo->setLocation(ux, uy);
-  undo->setEnabled(false);
-  putSprite(kUndoSprite, undo.get());
+  putButton(kUndoSprite, 2, false, images, img, n);
 
-  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
-  const int bx = nextInt(), by = nextInt();
-  m_dealButton->setLocation(bx, by);
-  m_dealButton->setEnabled(false);
-  putSprite(kDealButtonSprite, m_dealButton.get());
+  m_dealButton = putButton(kDealButtonSprite, 4, false, images, img, n);
 
-  Ref<NumberSprite> score = make<NumberSprite>();
-  {
-    ObjectArray objects(1);
-    objects[0] = imageAt(images, img++);
-    IntArray ints(4);
-    ints[0] = nextInt();
-    ints[1] = nextInt();
-    ints[2] = NumberSprite::CENTER;
-    ints[3] = m_nShownScore;
-    score->init(objects, ints);
-    objects[0] = nullptr;  // borrowed: the array must not release it
-  }
-  putSprite(kScoreSprite, score.get());
+  putScore(kScoreSprite, images, img, n);
 
-  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
-  const int cx = nextInt(), cy = nextInt();
-  box->setLocation(cx, cy);
-  box->setVisible(false);
-  putSprite(kConfirmSprite, box.get());
-  Image* yesNo = imageAt(images, img++);
-  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
-  const int yx = nextInt(), yy = nextInt();
-  yes->setLocation(cx + yx, cy + yy);
-  yes->setEnabled(false);
-  putSprite(kYesSprite, yes.get());
-  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
-  const int nx = nextInt(), ny = nextInt();
-  no->setLocation(cx + nx, cy + ny);
-  no->setEnabled(false);
-  putSprite(kNoSprite, no.get());
+  putConfirmBox(kConfirmSprite, images, img, n);
 
   putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
   putSprite(kHighScoreSprite, createHighScoreSprite("PR"));

@@ -21,10 +21,6 @@ namespace {
 constexpr int kPileX[RussianState::kPiles] = {236, 323, 415, 506, 73, 145, 217, 289, 361, 433, 505};
 constexpr fan::Shape kColumnShape{18, 220};
 
-Image* imageAt(ImageArray* images, int index) {
-  return images != nullptr && index >= 0 && index < images->length ? images->at(index) : nullptr;
-}
-
 }  // namespace
 
 bool RussianCanvas::instanceOf(const char* name) const {
@@ -50,15 +46,6 @@ bool RussianCanvas::createState() {
   return SolitaireCanvas::createState();
 }
 
-void RussianCanvas::putSprite(int index, Sprite* sprite) {
-  SpriteArray* sprites = getSprites();
-  if (sprite == nullptr || index < 0 || index >= sprites->length) return;
-  SyncLock lock(this, true);
-  sprite->addRef();  // the array holds one reference, released with the canvas
-  if (Sprite* old = sprites->at(index)) old->release();
-  sprites->set(index, sprite);
-}
-
 void RussianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   const Dimension& size = getSize();
@@ -80,20 +67,16 @@ void RussianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
     m_gameName->setLocation((640 - m_gameName->getWidth()) / 2, 440 - m_gameName->getHeight());
     putSprite(kNameSprite, m_gameName.get());
   }
-  m_overlay.reset(imageAt(images, img++));
+  m_overlay.reset(imageOrNull(images, img++));
   m_nOverlayX = nextInt();
   m_nOverlayY = nextInt();
   Ref<Sprite> picture = make<Sprite>();
-  picture->setImage(imageAt(images, img++));
+  picture->setImage(imageOrNull(images, img++));
   const int dx = nextInt(), dy = nextInt();
   picture->setLocation(dx, dy);
   putSprite(kPictureSprite, picture.get());
 
-  m_menuButton = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
-  const int mx = nextInt(), my = nextInt();
-  m_menuButton->setLocation(mx, my);
-  m_menuButton->setEnabled(true);
-  putSprite(kMenuButtonSprite, m_menuButton.get());
+  m_menuButton = putButton(kMenuButtonSprite, 2, true, images, img, n);
   if (m_menu) {
     m_menu->setVisible(false);
     putSprite(kPopupSprite, m_menu.get());
@@ -119,53 +102,18 @@ void RussianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   putSprite(kFirstCardSprite, first.get());
   for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
 
-  Ref<SuperWave> over = make<SuperWave>(imageAt(images, img++));
+  Ref<SuperWave> over = make<SuperWave>(imageOrNull(images, img++));
   const int ox = nextInt(), oy = nextInt();
   over->setLocation(ox, oy);
   over->setVisible(false);
   putSprite(kGameOverSprite, over.get());
 
-  m_dealButton = make<ButtonSprite>(imageAt(images, img++), 4, 1, 0, -1);
-  const int bx = nextInt(), by = nextInt();
-  m_dealButton->setLocation(bx, by);
-  m_dealButton->setEnabled(false);
-  putSprite(kDealButtonSprite, m_dealButton.get());
+  m_dealButton = putButton(kDealButtonSprite, 4, false, images, img, n);
 
-  Ref<NumberSprite> score = make<NumberSprite>();
-  {
-    ObjectArray objects(1);
-    objects[0] = imageAt(images, img++);
-    IntArray ints(4);
-    ints[0] = nextInt();
-    ints[1] = nextInt();
-    ints[2] = NumberSprite::CENTER;
-    ints[3] = m_nShownScore;
-    score->init(objects, ints);
-    objects[0] = nullptr;  // borrowed: the array must not release it
-  }
-  putSprite(kScoreSprite, score.get());
+  putScore(kScoreSprite, images, img, n);
 
-  Ref<AnimateSprite> box = make<AnimateSprite>(imageAt(images, img++), 1, 3);
-  const int cx = nextInt(), cy = nextInt();
-  box->setLocation(cx, cy);
-  box->setVisible(false);
-  putSprite(kConfirmSprite, box.get());
-  Image* yesNo = imageAt(images, img++);
-  Ref<ButtonSprite> yes = make<ButtonSprite>(yesNo, 4, 1, 0, -1);
-  const int yx = nextInt(), yy = nextInt();
-  yes->setLocation(cx + yx, cy + yy);
-  yes->setEnabled(false);
-  putSprite(kYesSprite, yes.get());
-  Ref<ButtonSprite> no = make<ButtonSprite>(yesNo, 4, 3, 2, -1);
-  const int nx = nextInt(), ny = nextInt();
-  no->setLocation(cx + nx, cy + ny);
-  no->setEnabled(false);
-  putSprite(kNoSprite, no.get());
-  Ref<ButtonSprite> undo = make<ButtonSprite>(imageAt(images, img++), 2, 1, 0, -1);
-  const int ux = nextInt(), uy = nextInt();
-  undo->setLocation(ux, uy);
-  undo->setEnabled(false);
-  putSprite(kUndoSprite, undo.get());
+  putConfirmBox(kConfirmSprite, images, img, n);
+  putButton(kUndoSprite, 2, false, images, img, n);
 
   putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
   putSprite(kHighScoreSprite, createHighScoreSprite("RU"));

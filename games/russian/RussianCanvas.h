@@ -77,7 +77,6 @@ class RussianCanvas : public SolitaireCanvas {
 
  protected:
   void dealCardSprites() override;
-  void putSprite(int index, Sprite* sprite);
   void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
   // The move of the held cards, with the sounds and settling of a drop (turn first, a
   // foundation rings) or of a move to a foundation (it always rings).

@@ -89,7 +89,6 @@ class SpiderCanvas : public SolitaireCanvas {
   // The card range index of a sprite; -1 when it is not there.
   int cardIndexOf(Sprite* sprite) const;
   // Puts a sprite into the table at index, holding one reference for it.
-  void putSprite(int index, Sprite* sprite);
   void setHoveredCard(CardSprite* card);
 
   int m_pileX[kPiles] = {};
