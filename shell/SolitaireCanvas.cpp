@@ -12,6 +12,7 @@
 #include "engine/AssetNames.h"
 #include "engine/NumberSprite.h"
 #include "engine/RotateCardSprite.h"
+#include "engine/WaveSprite.h"
 #include "engine/ToolTipSprite.h"
 #include "platform/Clock.h"
 #include "shell/ColorScheme.h"
@@ -699,6 +700,39 @@ void SolitaireCanvas::putConfirmBox(int index, ImageArray* images, int& image, i
     button->setEnabled(false);
     putSprite(index + 1 + i, button.get());
   }
+}
+
+void SolitaireCanvas::putDeck(int index, ImageArray* images, int& image) {
+  if (images == nullptr || image + 3 > images->length) {
+    image += 3;
+    return;
+  }
+  m_deck = make<DeckSprite>(*images, &image);
+  m_deck->setLocation(m_nDeckX, 480);
+  m_deck->setVariant(m_nScheme);
+  putSprite(index, m_deck.get());
+}
+
+void SolitaireCanvas::putCardSprites(int first, int last) {
+  Ref<CardSprite> card = createCardSprite(false);
+  putSprite(first, card.get());
+  for (int i = first + 1; i <= last; ++i) putSprite(i, card->clone().get());
+}
+
+void SolitaireCanvas::putGameOver(int index, ImageArray* images, int& image, int& number) {
+  Ref<SuperWave> over = make<SuperWave>(imageOrNull(images, image++));
+  const int x = layoutInt(number++);
+  const int y = layoutInt(number++);
+  over->setLocation(x, y);
+  over->setVisible(false);
+  putSprite(index, over.get());
+}
+
+void SolitaireCanvas::putDialogs(int instructions, int highScores, int options, const String& tableKey,
+                                 ImageArray* images, int& image, int& number) {
+  putSprite(instructions, createInstructDialog(images, &image, &m_layoutInts, &number));
+  putSprite(highScores, createHighScoreSprite(tableKey));
+  putSprite(options, createOptionsSprite());
 }
 
 TableInstructions* SolitaireCanvas::createInstructDialog(ImageArray* images, int* imageIndex, IntArray* ints,

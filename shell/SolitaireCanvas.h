@@ -128,6 +128,16 @@ class SolitaireCanvas : public GameCanvas {
   // placed relative to the box.
   void putConfirmBox(int index, ImageArray* images, int& image, int& number);
 
+  // The deck picture (three pictures), placed below the table at the deck's column.
+  void putDeck(int index, ImageArray* images, int& image);
+  // The card sprites of the range first..last, all alike until the table deals.
+  void putCardSprites(int first, int last);
+  // The game-over picture, hidden until a deal is lost.
+  void putGameOver(int index, ImageArray* images, int& image, int& number);
+  // The three dialogs at their indices; the instructions read their pages from the layout.
+  void putDialogs(int instructions, int highScores, int options, const String& tableKey, ImageArray* images,
+                  int& image, int& number);
+
   // Dialogs, made by the game's set-up through the installed makers.
   TableInstructions* createInstructDialog(ImageArray* images, int* imageIndex, IntArray* ints, int* intIndex);
   TableHighScores* createHighScoreSprite(const String& tableKey);

@@ -104,24 +104,11 @@ void LuckyCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   m_nDeckX = nextInt();
   m_nDeckY = nextInt();
 
-  if (images != nullptr && img + 3 <= images->length) {
-    m_deck = make<DeckSprite>(*images, &img);
-    m_deck->setLocation(m_nDeckX, 480);
-    m_deck->setVariant(m_nScheme);
-    putSprite(kDeckSprite, m_deck.get());
-  } else {
-    img += 3;
-  }
+  putDeck(kDeckSprite, images, img);
 
-  Ref<CardSprite> first = createCardSprite(false);
-  putSprite(kFirstCardSprite, first.get());
-  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+  putCardSprites(kFirstCardSprite, kLastCardSprite);
 
-  Ref<SuperWave> over = make<SuperWave>(imageOrNull(images, img++));
-  const int ox = nextInt(), oy = nextInt();
-  over->setLocation(ox, oy);
-  over->setVisible(false);
-  putSprite(kGameOverSprite, over.get());
+  putGameOver(kGameOverSprite, images, img, n);
 
   putButton(kUndoSprite, 2, false, images, img, n);
 
@@ -131,9 +118,7 @@ void LuckyCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 
   putConfirmBox(kConfirmSprite, images, img, n);
 
-  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
-  putSprite(kHighScoreSprite, createHighScoreSprite("LU"));
-  putSprite(kOptionsSprite, createOptionsSprite());
+  putDialogs(kInstructionsSprite, kHighScoreSprite, kOptionsSprite, "LU", images, img, n);
 
   SolitaireCanvas::setup(images, sounds);
   showState();

@@ -98,29 +98,16 @@ void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   m_nDeckX = nextInt();
   m_nDeckY = nextInt();
 
-  if (images != nullptr && img + 3 <= images->length) {
-    m_deck = make<DeckSprite>(*images, &img);
-    m_deck->setLocation(m_nDeckX, 480);
-    m_deck->setVariant(m_nScheme);
-    putSprite(kDeckSprite, m_deck.get());
-  } else {
-    img += 3;
-  }
+  putDeck(kDeckSprite, images, img);
 
-  Ref<CardSprite> first = createCardSprite(false);
-  putSprite(kFirstCardSprite, first.get());
-  for (int i = kFirstCardSprite + 1; i <= kLastCardSprite; ++i) putSprite(i, first->clone().get());
+  putCardSprites(kFirstCardSprite, kLastCardSprite);
   // From now on a pile's place is its top-left corner.
   for (int p = 0; p < kPiles; ++p) {
     m_pileX[p] -= m_nCardWidth / 2;
     m_pileY[p] -= m_nCardHeight / 2;
   }
 
-  Ref<SuperWave> over = make<SuperWave>(imageOrNull(images, img++));
-  const int ox = nextInt(), oy = nextInt();
-  over->setLocation(ox, oy);
-  over->setVisible(false);
-  putSprite(kGameOverSprite, over.get());
+  putGameOver(kGameOverSprite, images, img, n);
 
   putButton(kUndoSprite, 2, false, images, img, n);
 
@@ -135,9 +122,7 @@ void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   marker->setVisible(false);
   putSprite(kMarkerSprite, marker.get());
 
-  putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
-  putSprite(kHighScoreSprite, createHighScoreSprite("MO"));
-  putSprite(kOptionsSprite, createOptionsSprite());
+  putDialogs(kInstructionsSprite, kHighScoreSprite, kOptionsSprite, "MO", images, img, n);
 
   Ref<Font> font = make<Font>("Arial", Font::BOLD, 12);
   m_toolTip = make<ToolTipSprite>(String(""), font.get());
