@@ -1,5 +1,6 @@
 #include "shell/SolitaireCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Cursor.h"
@@ -483,6 +484,29 @@ void SolitaireCanvas::hideConfirmBox() {
 }
 
 // ---- Cards ---------------------------------------------------------------------------------
+
+std::vector<CardSprite*> SolitaireCanvas::raiseGroup(int pile, int from) {
+  std::vector<CardSprite*> held;
+  if (!hasCardRange()) return held;
+  SyncLock lock(this, true);
+  SpriteArray* sprites = getSprites();
+  if (sprites == nullptr) return held;
+  const int last = std::min(m_nLastCard, sprites->length - 1);
+  std::vector<Sprite*> kept, taken;
+  for (int i = m_nFirstCard; i <= last; ++i) {
+    CardSprite* card = cardAt(i);
+    const bool isHeld = card != nullptr && card->getPile() == pile && card->getPosition() >= from;
+    (isHeld ? taken : kept).push_back(sprites->at(i));
+  }
+  int at = m_nFirstCard;
+  for (Sprite* s : kept) sprites->set(at++, s);
+  for (Sprite* s : taken) sprites->set(at++, s);
+  for (Sprite* s : taken) held.push_back(static_cast<CardSprite*>(s));
+  // The held list runs up the pile, whatever the drawing order was.
+  std::stable_sort(held.begin(), held.end(),
+                   [](CardSprite* a, CardSprite* b) { return a->getPosition() < b->getPosition(); });
+  return held;
+}
 
 CardSprite* SolitaireCanvas::cardAt(int index) const {
   if (!hasCardRange() || index < m_nFirstCard || index > m_nLastCard) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/AudioClip.h"
 #include "base/Hashtable.h"
@@ -174,6 +175,9 @@ class SolitaireCanvas : public GameCanvas {
   T* spriteAs(int index) const;
   // A card sprite of the card range; null outside it.
   CardSprite* cardAt(int index) const;
+  // Moves the cards of `pile` from position `from` up to the end of the card range, so they are
+  // drawn last and keep their drawing order, and returns them in pile order. Under the canvas lock.
+  std::vector<CardSprite*> raiseGroup(int pile, int from);
   bool hasCardRange() const { return m_nFirstCard >= 0 && m_nLastCard >= m_nFirstCard; }
   // A closed dialog hands the table back: the music of a game in progress resumes, otherwise
   // the deal button offers a new deal.

@@ -339,21 +339,7 @@ void SpiderCanvas::pickUpGroup(int pile, int spriteIndex) {
   m_draggedCards->removeAllElements();
   {
     SyncLock lock(this, true);
-    SpriteArray* sprites = getSprites();
-    std::vector<Sprite*> kept, taken;
-    for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
-      CardSprite* card = cardAt(i);
-      const bool held = card != nullptr && card->getPile() == pile && card->getPosition() >= m_nDragIndex;
-      (held ? taken : kept).push_back(sprites->at(i));
-    }
-    int at = kFirstCardSprite;
-    for (Sprite* s : kept) sprites->set(at++, s);
-    for (Sprite* s : taken) sprites->set(at++, s);
-    // The held list runs up the pile, whatever the drawing order was.
-    std::vector<CardSprite*> held;
-    for (Sprite* s : taken) held.push_back(static_cast<CardSprite*>(s));
-    std::stable_sort(held.begin(), held.end(),
-                     [](CardSprite* a, CardSprite* b) { return a->getPosition() < b->getPosition(); });
+    const std::vector<CardSprite*> held = raiseGroup(pile, m_nDragIndex);
     const int m = static_cast<int>(held.size());
     const int h = m_nCardHeight;
     for (int k = 0; k < m; ++k) {
