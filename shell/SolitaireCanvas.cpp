@@ -673,6 +673,17 @@ void SolitaireCanvas::setMusicPlaying(bool on) {
 
 // ---- Dialogs -------------------------------------------------------------------------------
 
+void SolitaireCanvas::createTableBuffer() {
+  const Dimension& size = getSize();
+  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+}
+
+void SolitaireCanvas::refreshScore() {
+  if (!m_state || m_state->getScore() == m_nShownScore) return;
+  m_nShownScore = m_state->getScore();
+  showScore(m_nShownScore);
+}
+
 void SolitaireCanvas::putSprite(int index, Sprite* sprite) {
   SpriteArray* sprites = getSprites();
   if (sprite == nullptr || index < 0 || index >= sprites->length) return;

@@ -116,6 +116,10 @@ class SolitaireCanvas : public GameCanvas {
   void startMusic();
   void setMusicPlaying(bool on);
 
+  // The back buffer at the canvas's size, 640x480 until the window has one.
+  void createTableBuffer();
+  // Shows the state's score when it differs from the one shown.
+  void refreshScore();
   // Puts a sprite into the array at `index` (out of range: nothing), releasing what was there.
   void putSprite(int index, Sprite* sprite);
   // Set-up helpers shared by the game tables. Each takes the next picture(s) of the layout

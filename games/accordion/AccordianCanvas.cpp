@@ -40,8 +40,7 @@ bool AccordianCanvas::createState() {
 
 void AccordianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
-  const Dimension& size = getSize();
-  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  createTableBuffer();
   int img = 0, n = 0;
   auto nextInt = [&] { return layoutInt(n++); };
 
@@ -192,12 +191,6 @@ void AccordianCanvas::showState() {
 }
 
 // ---- Input ---------------------------------------------------------------------------------
-
-void AccordianCanvas::refreshScore() {
-  if (!m_state || m_state->getScore() == m_nShownScore) return;
-  m_nShownScore = m_state->getScore();
-  showScore(m_nShownScore);
-}
 
 bool AccordianCanvas::mousePressed(Event* e) {
   if (SolitaireCanvas::mousePressed(e)) return true;

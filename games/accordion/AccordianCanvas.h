@@ -75,7 +75,6 @@ class AccordianCanvas : public SolitaireCanvas {
   void dealCardSprites() override;
   // The topmost card sprite containing the point; visible ones only when asked.
   CardSprite* cardUnder(int x, int y, bool visibleOnly) const;
-  void refreshScore();
 
   CardSprite* m_hoveredCard = nullptr;  // one of the table's own card sprites
   int m_nSelectedPile = -1;

@@ -57,8 +57,7 @@ bool CircleCanvas::createState() {
 
 void CircleCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
-  const Dimension& size = getSize();
-  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  createTableBuffer();
   for (int p = 0; p < kPiles; ++p) {
     m_pileX[p] = kAnchorX[p];
     m_pileY[p] = kAnchorY[p];
@@ -258,12 +257,6 @@ void CircleCanvas::showState() {
 }
 
 // ---- Input ---------------------------------------------------------------------------------
-
-void CircleCanvas::refreshScore() {
-  if (!m_state || m_state->getScore() == m_nShownScore) return;
-  m_nShownScore = m_state->getScore();
-  showScore(m_nShownScore);
-}
 
 bool CircleCanvas::mousePressed(Event* e) {
   if (SolitaireCanvas::mousePressed(e)) return true;

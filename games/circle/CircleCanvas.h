@@ -75,7 +75,6 @@ class CircleCanvas : public SolitaireCanvas {
   void gatherCards(bool animate) override;
   void dealCardSprites() override;
   CardSprite* cardUnder(int x, int y) const;
-  void refreshScore();
   // A turned card only rebuilds its picture when its turn changes.
   static void turn(CardSprite* sprite, int angle);
 

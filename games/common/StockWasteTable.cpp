@@ -42,8 +42,7 @@ bool StockWasteTable::adoptState(Ref<StockWasteState> state) {
 
 void StockWasteTable::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
-  const Dimension& size = getSize();
-  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  createTableBuffer();
   setPilePlaces();
 
   int img = 0, n = 0;
@@ -246,13 +245,6 @@ void StockWasteTable::showState() {
 }
 
 // ---- Input ---------------------------------------------------------------------------------
-
-void StockWasteTable::refreshScore() {
-  StockWasteState* s = stockState();
-  if (s == nullptr || s->getScore() == m_nShownScore) return;
-  m_nShownScore = s->getScore();
-  showScore(m_nShownScore);
-}
 
 bool StockWasteTable::mousePressed(Event* e) {
   if (SolitaireCanvas::mousePressed(e)) return true;

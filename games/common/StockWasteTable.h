@@ -101,7 +101,6 @@ class StockWasteTable : public SolitaireCanvas {
   // The base-rank marks on the foundations.
   void showMarks(bool on);
   void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
-  void refreshScore();
 
   int m_pileX[kPiles] = {};
   int m_pileY[kPiles] = {};

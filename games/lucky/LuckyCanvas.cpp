@@ -56,8 +56,7 @@ bool LuckyCanvas::createState() {
 
 void LuckyCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
-  const Dimension& size = getSize();
-  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  createTableBuffer();
   for (int f = 0; f < 4; ++f) {
     m_pileX[f] = kFoundationX[f];
     m_pileY[f] = kFoundationY;
@@ -275,12 +274,6 @@ void LuckyCanvas::showState() {
 }
 
 // ---- Input ---------------------------------------------------------------------------------
-
-void LuckyCanvas::refreshScore() {
-  if (!m_state || m_state->getScore() == m_nShownScore) return;
-  m_nShownScore = m_state->getScore();
-  showScore(m_nShownScore);
-}
 
 int LuckyCanvas::foundationFor(int source) const {
   LuckyState* s = lucky();

@@ -87,7 +87,6 @@ class LuckyCanvas : public SolitaireCanvas {
  protected:
   void configure();
   void dealCardSprites() override;
-  void refreshScore();
   // The first foundation the move table lets the held card's source reach; -1 for none.
   int foundationFor(int source) const;
   // The card range index of a sprite; -1 when it is not there.

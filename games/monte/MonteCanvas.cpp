@@ -56,8 +56,7 @@ bool MonteCanvas::createState() {
 
 void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
-  const Dimension& size = getSize();
-  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  createTableBuffer();
   m_pileX[MonteState::kStock] = kStockCentreX;
   m_pileY[MonteState::kStock] = kStockCentreY;
   for (int c = MonteState::kFirstCell; c <= MonteState::kLastCell; ++c) {
@@ -278,12 +277,6 @@ void MonteCanvas::showState() {
 }
 
 // ---- Input ---------------------------------------------------------------------------------
-
-void MonteCanvas::refreshScore() {
-  if (!m_state || m_state->getScore() == m_nShownScore) return;
-  m_nShownScore = m_state->getScore();
-  showScore(m_nShownScore);
-}
 
 bool MonteCanvas::mousePressed(Event* e) {
   if (SolitaireCanvas::mousePressed(e)) return true;

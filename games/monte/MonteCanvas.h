@@ -77,7 +77,6 @@ class MonteCanvas : public SolitaireCanvas {
   void gatherCards(bool animate) override;
   void dealCardSprites() override;
   CardSprite* cardUnder(int x, int y) const;
-  void refreshScore();
   void select(int cell);
 
   int m_pileX[kPiles] = {};

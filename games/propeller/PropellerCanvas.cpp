@@ -56,8 +56,7 @@ bool PropellerCanvas::createState() {
 
 void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
-  const Dimension& size = getSize();
-  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  createTableBuffer();
   for (int p = 0; p < kPiles; ++p) {
     m_pileX[p] = kPlaces[p].x;
     m_pileY[p] = kPlaces[p].y;
@@ -258,12 +257,6 @@ void PropellerCanvas::showState() {
 }
 
 // ---- Input ---------------------------------------------------------------------------------
-
-void PropellerCanvas::refreshScore() {
-  if (!m_state || m_state->getScore() == m_nShownScore) return;
-  m_nShownScore = m_state->getScore();
-  showScore(m_nShownScore);
-}
 
 bool PropellerCanvas::mousePressed(Event* e) {
   if (SolitaireCanvas::mousePressed(e)) return true;

@@ -81,7 +81,6 @@ class PropellerCanvas : public SolitaireCanvas {
   bool finishMove(int pile, bool homeward);
   // The double click's order of targets; true when one took the held card.
   bool sendHome();
-  void refreshScore();
 
   int m_pileX[kPiles] = {};
   int m_pileY[kPiles] = {};

@@ -48,8 +48,7 @@ bool RussianCanvas::createState() {
 
 void RussianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
-  const Dimension& size = getSize();
-  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  createTableBuffer();
   for (int p = 0; p < kPiles; ++p) {
     m_pileX[p] = kPileX[p];
     m_pileY[p] = RussianState::isFoundation(p) ? 22 : 122;

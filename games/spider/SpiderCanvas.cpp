@@ -46,8 +46,7 @@ bool SpiderCanvas::createState() {
 
 void SpiderCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
-  const Dimension& size = getSize();
-  createBackBuffer(size.width > 0 ? size.width : 640, size.height > 0 ? size.height : 480);
+  createTableBuffer();
   m_pileX[SpiderState::kStock] = 4;
   m_pileY[SpiderState::kStock] = 16;
   for (int p = SpiderState::kFirstColumn; p <= SpiderState::kLastColumn; ++p) {
