@@ -1,5 +1,7 @@
 #include "base/AudioClip.h"
 
+#include <mutex>
+
 #include "base/ResourceLibrary.h"
 #include "base/SyncLock.h"
 
@@ -17,9 +19,25 @@ bool AudioClip::instanceOf(const char* name) const {
   return classNameIs(name, className()) || Object::instanceOf(name);
 }
 
-bool AudioClip::initSound(uint32_t, int mixBufferMs, bool) {
-  // Set-up runs on the window thread before any loader starts and takes no lock.
+namespace {
+std::mutex gWatcherMutex;
+AudioClip::SetUpWatcher gWatcher;
+}  // namespace
+
+bool AudioClip::initSound(uint32_t, int mixBufferMs, bool useWinMM) {
+  {
+    std::lock_guard<std::mutex> lock(gWatcherMutex);
+    if (gWatcher) gWatcher(mixBufferMs, useWinMM);
+  }
+  // Set-up runs on a loader thread while other screens' threads may play: under the lock, so
+  // that none of them sees the mixer half open.
+  SyncLock lock(&gSoundLock, true);
   return sound::init(kFrequency, kChannels, mixBufferMs);
+}
+
+void AudioClip::watchSetUp(SetUpWatcher watcher) {
+  std::lock_guard<std::mutex> lock(gWatcherMutex);
+  gWatcher = std::move(watcher);
 }
 
 void AudioClip::closeSound() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/Object.h"
@@ -31,6 +32,10 @@ class AudioClip : public Object {
   // mixer (it needs no window, and there is one output road); they are kept for
   // the callers' retry rule. True when sound is available.
   static bool initSound(uint32_t window, int mixBufferMs, bool useWinMM);
+  // Sees every set-up try (its mix buffer and WinMM wish) before it is made; for tests that
+  // watch the loader's tries. Null stops watching.
+  using SetUpWatcher = std::function<void(int mixBufferMs, bool useWinMM)>;
+  static void watchSetUp(SetUpWatcher watcher);
   static void closeSound();
   static void setMasterVolume(int volume);  // effects, 0-255
   static bool isSoundReady();

@@ -1,5 +1,6 @@
 #include "engine/LoaderFrame.h"
 
+#include <chrono>
 #include <memory>
 
 #include "base/Cursor.h"
@@ -123,6 +124,7 @@ void LoaderFrame::setCanvas(GameCanvas* canvas) {
     old = std::move(m_canvas);
     loader = std::move(m_loaderThread);  // let go, not joined: it sees the new generation and ends
     m_canvas.reset(canvas);
+    m_loadLock.notifyAll();  // out of a sound set-up's wait
   }
   if (old) {
     old->stop();
@@ -135,28 +137,41 @@ void LoaderFrame::setCanvas(GameCanvas* canvas) {
 void LoaderFrame::onCanvasChanged() {}
 
 bool LoaderFrame::setUpSound(const std::function<bool(bool winMM)>& attempt,
-                             const std::function<void(int ms)>& sleep, bool winMM) {
+                             const std::function<bool(int ms)>& sleep, bool winMM) {
   if (attempt(winMM)) return true;
-  sleep(kSoundRetryDelay);
+  if (!sleep(kSoundRetryDelay)) return false;
   if (attempt(winMM)) return true;
   return attempt(true);
 }
 
 bool LoaderFrame::initSound() {
   if (m_bSoundFailed) return false;
+  const unsigned generation = m_nGeneration;
   const int mix = m_settings ? m_settings->getInt("MIXBUFFER", -1) : -1;
   const bool winMM = m_settings ? m_settings->getInt("USEWINMM", 0) != 0 : false;
   const plat::WindowHandle window = getHandle();
+  bool stopped = false;
   const bool ok = setUpSound([&](bool useWinMM) { return AudioClip::initSound(window, mix, useWinMM); },
-                             [](int ms) { Thread::sleep(ms); }, winMM);
-  // A machine without sound would otherwise freeze every screen switch for the retry delay.
-  m_bSoundFailed = !ok;
+                             [&](int ms) { return !(stopped = !waitUnlessStopped(ms, generation)); }, winMM);
+  // A machine without sound would otherwise wait for the retry delay at every screen switch.
+  // A set-up cut short by a stopped load is tried afresh by the next one.
+  if (!ok && !stopped) m_bSoundFailed = true;
   return ok;
+}
+
+bool LoaderFrame::waitUnlessStopped(int milliseconds, unsigned generation) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  SyncLock lock(&m_loadLock, true);
+  while (!loadStopped(generation)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    m_loadLock.wait(static_cast<int>(left.count()) + 1);
+  }
+  return false;
 }
 
 void LoaderFrame::startLoading() {
   if (!m_bLoadingStopped) return;
-  initSound();
   Ref<Thread> thread;
   {
     SyncLock lock(&m_loadLock, true);
@@ -175,6 +190,7 @@ void LoaderFrame::stopLoading() {
     SyncLock lock(&m_loadLock, true);
     m_bLoadingStopped = true;
     canvas = m_canvas;
+    m_loadLock.notifyAll();  // out of a sound set-up's wait
   }
   if (canvas) canvas->stop();
 }
@@ -233,6 +249,10 @@ void LoaderFrame::run() {
     generation = m_nGeneration;
   }
   if (!canvas || m_bQuitting) return;
+  // Here rather than on the window thread: on a machine without sound the retry's wait would
+  // freeze the window, its notice and its close box.
+  initSound();
+  if (loadStopped(generation)) return;
   if (!canvas->isLoaded()) {
     try {
       if (!loadCanvas(canvas.get(), generation)) return;

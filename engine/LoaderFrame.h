@@ -47,8 +47,10 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   // Stops and disposes of the current canvas (a game saves its position), then shows canvas.
   virtual void setCanvas(GameCanvas* canvas);
   virtual void onCanvasChanged();
+  // Runs on the loader thread before the screen loads; after three failed tries sound stays
+  // off and later loads do not try again.
   virtual bool initSound();
-  // Sound set-up, then a fresh loader thread, unless a load is under way.
+  // A fresh loader thread (which sets sound up first), unless a load is under way.
   virtual void startLoading();
   virtual void stopLoading();
   // The loaded screen's window is shown.
@@ -64,9 +66,10 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   const String& getProgramFolder();
 
   // The sound set-up's tries: as configured, again after kSoundRetryDelay, then once more
-  // with WinMM output forced; the last answer counts.
+  // with WinMM output forced; the last answer counts. A wait that answers false (the load
+  // was stopped) ends the tries with false.
   static bool setUpSound(const std::function<bool(bool winMM)>& attempt,
-                         const std::function<void(int ms)>& sleep, bool winMM);
+                         const std::function<bool(int ms)>& sleep, bool winMM);
 
   // Whether a desktop of that depth starts in full screen: 24 bits by default, 15, 16 and
   // 32 bits only when the setting asks, any other depth always.
@@ -90,6 +93,8 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   bool loadCanvas(GameCanvas* canvas, unsigned generation);
   // Whether the load of that generation is to end: stopLoading, setCanvas or a newer load.
   bool loadStopped(unsigned generation) const { return m_bLoadingStopped || m_nGeneration != generation; }
+  // Waits that long unless the load of that generation stops first; false when it stopped.
+  bool waitUnlessStopped(int milliseconds, unsigned generation);
 
   // Guards the current canvas, the loader thread and the hand-over between loads.
   Object m_loadLock;
@@ -104,7 +109,7 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   // Each load's number: a loader thread that setCanvas let go (it is not joined) sees a
   // newer number and ends, even after the next load has cleared the stopped flag.
   std::atomic<unsigned> m_nGeneration{0};
-  bool m_bSoundFailed = false;  // every set-up attempt failed once: later loads do not wait again
+  std::atomic<bool> m_bSoundFailed{false};  // every set-up try failed once: later loads do not wait again
 };
 
 }  // namespace lang

@@ -1,5 +1,6 @@
 #include "platform/NativeThread.h"
 
+#include <SDL.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -21,6 +22,9 @@ void* trampoline(void* p) {
   StartRecord record = *static_cast<StartRecord*>(p);
   delete static_cast<StartRecord*>(p);
   record.proc(record.arg);
+  // SDL keeps per-thread data (the text of its last error) that it frees only on threads of
+  // its own; a sound set-up that failed here would leave it behind.
+  SDL_TLSCleanup();
   return nullptr;
 }
 

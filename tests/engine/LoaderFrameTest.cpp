@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -88,17 +90,13 @@ class LoadedCanvas : public canvaskit::TestCanvas {
   Trace* m_trace;
 };
 
-class TestFrame : public LoaderFrame {
+// The loader as the program has it, with a trace of what it shows.
+class RealSoundFrame : public LoaderFrame {
  public:
-  explicit TestFrame(Trace* trace, const String& folder) : m_trace(trace) {
+  explicit RealSoundFrame(Trace* trace, const String& folder) : m_trace(trace) {
     useProgramFolder(folder);
     useSettings(User::createInMemory().get());
   }
-  Ref<AudioClip> loadSound(const String& name, bool inMemory) override {
-    m_trace->add(std::string("sound ") + name.c_str() + (inMemory ? " sample" : " stream"));
-    return make<AudioClip>();
-  }
-  bool initSound() override { return true; }  // the mixer is not what these tests look at
   void onLoaded() override { m_trace->add("shown"); }
   // Waits for the current loader thread to end.
   void finishLoading() {
@@ -113,8 +111,51 @@ class TestFrame : public LoaderFrame {
   using LoaderFrame::m_loadLock;
   using LoaderFrame::run;
 
- private:
+ protected:
   Trace* m_trace;
+};
+
+class TestFrame : public RealSoundFrame {
+ public:
+  using RealSoundFrame::RealSoundFrame;
+  Ref<AudioClip> loadSound(const String& name, bool inMemory) override {
+    m_trace->add(std::string("sound ") + name.c_str() + (inMemory ? " sample" : " stream"));
+    return make<AudioClip>();
+  }
+  bool initSound() override { return true; }  // the mixer is not what these tests look at
+};
+
+// A machine without an audio device: the mixer's set-up fails for real; its tries are watched.
+class NoAudioDevice {
+ public:
+  NoAudioDevice() {
+    AudioClip::closeSound();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioClip::watchSetUp([this](int, bool winMM) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_tries += winMM ? 'W' : 'a';
+      m_times.push_back(std::chrono::steady_clock::now());
+    });
+  }
+  ~NoAudioDevice() {
+    AudioClip::watchSetUp(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  std::string tries() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_tries;
+  }
+  // Milliseconds between two tries.
+  long long between(size_t first, size_t second) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (second >= m_times.size()) return -1;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_times[second] - m_times[first]).count();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::string m_tries;
+  std::vector<std::chrono::steady_clock::time_point> m_times;
 };
 
 // A program folder with a resource library, loose pictures and a pack of three.
@@ -295,6 +336,7 @@ TEST(LoaderFrame, SoundSetUpIsTriedThreeTimesAtMost) {
     std::vector<bool> answers;  // of the successive attempts
     std::string expected;       // 'a' an attempt as configured, 'W' with WinMM forced, 's' the wait
     bool ok;
+    bool stoppedInTheWait = false;
   };
   const Case kCases[] = {
       {"first try", false, {true}, "a", true},
@@ -302,6 +344,7 @@ TEST(LoaderFrame, SoundSetUpIsTriedThreeTimesAtMost) {
       {"third try with WinMM", false, {false, false, true}, "asaW", true},
       {"no sound at all", false, {false, false, false}, "asaW", false},
       {"WinMM asked for", true, {false, false, false}, "WsWW", false},
+      {"the load stopped in the wait", false, {false, true}, "as", false, true},
   };
   for (const Case& c : kCases) {
     std::string seen;
@@ -314,9 +357,60 @@ TEST(LoaderFrame, SoundSetUpIsTriedThreeTimesAtMost) {
         [&](int ms) {
           EXPECT_EQ(ms, LoaderFrame::kSoundRetryDelay);
           seen += 's';
+          return !c.stoppedInTheWait;
         },
         c.winMM);
     EXPECT_EQ(seen, c.expected) << c.name;
     EXPECT_EQ(ok, c.ok) << c.name;
   }
+}
+
+// The tries of the real loader on a machine without sound: they run on the loader thread, so
+// the window thread goes on serving its window through the retry's wait, and once all three
+// failed the screen still loads and later screens neither try nor wait again.
+TEST_F(Loader, WithoutAnAudioDeviceTheSoundSetUpTriesThreeTimesOffTheWindowThreadThenStaysOff) {
+  NoAudioDevice device;
+  Ref<RealSoundFrame> real = make<RealSoundFrame>(&trace, String(dir.file("").c_str()));
+  ASSERT_TRUE(real->create(nullptr, lang::Rectangle(0, 0, 640, 480)));
+  Ref<LoadedCanvas> first = canvasWith({"+ia"}, {});
+  real->setCanvas(first.get());
+  real->startLoading();
+  EXPECT_LT(device.tries().size(), 2u) << "the window thread was held through the retry's wait";
+
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (trace.get().find("shown") == std::string::npos && std::chrono::steady_clock::now() < end) {
+    plat::pumpMessages();  // the window answers meanwhile
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  real->finishLoading();
+  EXPECT_EQ(device.tries(), "aaW") << "as configured, again after the wait, then with WinMM forced";
+  EXPECT_GE(device.between(0, 1), LoaderFrame::kSoundRetryDelay - 20);
+  EXPECT_LT(device.between(1, 2), LoaderFrame::kSoundRetryDelay) << "no wait before the third";
+  EXPECT_FALSE(AudioClip::isSoundReady());
+  EXPECT_TRUE(first->isRunning()) << "the screen loads without sound";
+
+  Ref<LoadedCanvas> second = canvasWith({"+ib"}, {});
+  real->setCanvas(second.get());
+  real->startLoading();
+  real->finishLoading();
+  EXPECT_TRUE(second->isRunning());
+  EXPECT_EQ(device.tries(), "aaW") << "sound stays off: no try and no wait at a later screen";
+  real->setCanvas(nullptr);
+}
+
+// Stopping the load (closing the window, switching screens) ends the retry's wait at once and
+// makes no further try; the next load tries afresh.
+TEST_F(Loader, StoppingTheLoadEndsTheSoundSetUpsWait) {
+  NoAudioDevice device;
+  Ref<RealSoundFrame> real = make<RealSoundFrame>(&trace, String(dir.file("").c_str()));
+  Ref<LoadedCanvas> canvas = canvasWith({"+ia"}, {});
+  real->setCanvas(canvas.get());
+  real->startLoading();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (device.tries().empty() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  real->stopLoading();
+  real->finishLoading();
+  EXPECT_EQ(device.tries(), "a") << "the wait went on to the other tries";
+  EXPECT_FALSE(canvas->isRunning());
+  real->setCanvas(nullptr);
 }
