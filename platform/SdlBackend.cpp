@@ -1,13 +1,20 @@
 // The window system on SDL2. Only the main thread calls into SDL here (checked in debug builds);
 // other threads reach it through wake(), which only pushes an event.
+//
+// A window shows its picture through its own framebuffer (SDL's window surface: shared memory
+// on a local X server): only the changed rectangles are copied and sent. A GL renderer would cost
+// a pool of driver threads, tens of MB and the whole picture sent each frame on machines that
+// draw GL in software, for a 640x480 picture that changes a few small rectangles at a time.
 #include <SDL.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <thread>
 
+#include "platform/PictureScaler.h"
 #include "platform/Presentation.h"
 #include "platform/WindowBackend.h"
 #include "platform/X11Errors.h"
@@ -144,9 +151,10 @@ class SdlBackend : public WindowBackend {
   bool start() {
     main_ = std::this_thread::get_id();
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the main thread must stay responsive
+    // The window surface is the X server's shared memory, not a texture: no GL context (SDL
+    // would otherwise open one only to ask who made the driver).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     dropRefusedWakeUps();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -173,11 +181,8 @@ class SdlBackend : public WindowBackend {
       std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
       return 0;
     }
-    n.renderer = SDL_CreateRenderer(n.window, -1, 0);
-    if (!n.renderer) n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
     n.width = std::max(client.w, 1);
     n.height = std::max(client.h, 1);
-    makeTexture(n);
     const uint32_t id = SDL_GetWindowID(n.window);
     windows_[id] = n;
     return id;
@@ -198,7 +203,7 @@ class SdlBackend : public WindowBackend {
     if (n->fullScreen) {
       n->width = std::max(client.w, 1);
       n->height = std::max(client.h, 1);
-      makeTexture(*n);
+      n->stale = true;
       return;
     }
     SDL_SetWindowPosition(n->window, client.x, client.y);
@@ -206,7 +211,7 @@ class SdlBackend : public WindowBackend {
       n->width = std::max(client.w, 1);
       n->height = std::max(client.h, 1);
       SDL_SetWindowSize(n->window, n->width, n->height);
-      makeTexture(*n);
+      n->stale = true;
     }
   }
 
@@ -248,6 +253,7 @@ class SdlBackend : public WindowBackend {
     Native* n = find(id);
     if (!n || n->fullScreen == on) return;
     n->fullScreen = on;
+    n->stale = true;
     // Full screen is a borderless desktop-sized window on top showing the picture scaled, its
     // shape kept; the monitor's mode never changes (and no window manager has to help).
     if (on) {
@@ -277,38 +283,46 @@ class SdlBackend : public WindowBackend {
   void present(uint32_t id, Presentation& p) override {
     checkThread();
     Native* n = find(id);
-    if (!n || !n->texture) {
+    // A surface given up by SDL (the window changed size) is asked for again.
+    SDL_Surface* surface = n ? SDL_GetWindowSurface(n->window) : nullptr;
+    if (!surface) {
       std::lock_guard<std::mutex> l(p.mutex);
       p.dirty.clear();
       return;
     }
+    if (surface != n->surface || surface->w != n->surfaceWidth || surface->h != n->surfaceHeight) n->stale = true;
+    std::vector<SDL_Rect> sent;
     {
       std::lock_guard<std::mutex> l(p.mutex);
       if (p.width != n->width || p.height != n->height) {
         n->width = p.width;
         n->height = p.height;
-        makeTexture(*n);
+        n->stale = true;
+      }
+      if (n->stale) {
+        n->surface = surface;
+        n->surfaceWidth = surface->w;
+        n->surfaceHeight = surface->h;
+        n->scaler = PictureScaler(n->width, n->height, surface->w, surface->h);
+        n->composed.clear();
         p.dirty = ClipArea(IntRect{0, 0, p.width, p.height});
       }
-      const IntRect all{0, 0, p.width, p.height};
-      for (const IntRect& r0 : p.dirty.rects()) {
-        const IntRect r = r0.intersected(all);
-        if (r.empty()) continue;
-        SDL_Rect sr{r.x, r.y, r.w, r.h};
-        SDL_UpdateTexture(n->texture, &sr, p.pixels.data() + static_cast<size_t>(r.y) * p.width + r.x,
-                          p.width * 4);
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        p.dirty.clear();
+        return;
       }
-      const IntRect o = p.overlayRect.intersected(all);
-      if (!o.empty() && o == p.overlayRect) {
-        SDL_Rect sr{o.x, o.y, o.w, o.h};
-        SDL_UpdateTexture(n->texture, &sr, p.overlay.data(), o.w * 4);
-      }
+      if (n->stale) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      sent = n->scaler.sameSize() ? copyDirty(*n, p, surface) : scaleDirty(*n, p, surface);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
       p.dirty.clear();
     }
-    SDL_SetRenderDrawColor(n->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(n->renderer);
-    SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
-    SDL_RenderPresent(n->renderer);
+    // The drawing threads go on while the rectangles travel to the display.
+    if (n->stale) {
+      SDL_UpdateWindowSurface(n->window);
+      n->stale = false;
+    } else if (!sent.empty()) {
+      SDL_UpdateWindowSurfaceRects(n->window, sent.data(), static_cast<int>(sent.size()));
+    }
   }
 
   bool waitEvent(InputEvent& e, int timeoutMs) override {
@@ -438,11 +452,92 @@ class SdlBackend : public WindowBackend {
  private:
   struct Native {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // of the picture
     bool fullScreen = false;
+    // The surface last drawn on; stale: it must be drawn whole (new, resized, or the picture
+    // placed anew).
+    SDL_Surface* surface = nullptr;
+    int surfaceWidth = 0, surfaceHeight = 0;
+    bool stale = true;
+    PictureScaler scaler;
+    std::vector<uint32_t> composed;  // the picture with its overlay, kept only while scaled
   };
+
+  // One row of the picture with the overlay laid over it, into out (width pixels from x).
+  static void composeRow(const Presentation& p, int x, int y, int width, uint32_t* out) {
+    std::memcpy(out, p.pixels.data() + static_cast<size_t>(y) * p.width + x, static_cast<size_t>(width) * 4);
+    const IntRect& o = p.overlayRect;
+    if (o.empty() || y < o.y || y >= o.bottom()) return;
+    const int l = std::max(x, o.x), r = std::min(x + width, o.right());
+    if (r <= l || p.overlay.size() < static_cast<size_t>(o.w) * o.h) return;
+    std::memcpy(out + (l - x), p.overlay.data() + static_cast<size_t>(y - o.y) * o.w + (l - o.x),
+                static_cast<size_t>(r - l) * 4);
+  }
+
+  // The window's surface takes the program's pixels as they are (X11 at depth 24 or 32).
+  static bool nativeFormat(const SDL_Surface* s) {
+    return s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
+  }
+
+  // 32-bit pixels into the surface's row, converted where its format differs.
+  static void putRow(SDL_Surface* s, int x, int y, const uint32_t* row, int width) {
+    uint8_t* to = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch +
+                  static_cast<size_t>(x) * s->format->BytesPerPixel;
+    if (nativeFormat(s))
+      std::memcpy(to, row, static_cast<size_t>(width) * 4);
+    else
+      SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, row, width * 4, s->format->format, to, s->pitch);
+  }
+
+  // Same size: the dirty rectangles copied across one to one.
+  static std::vector<SDL_Rect> copyDirty(Native&, const Presentation& p, SDL_Surface* s) {
+    std::vector<SDL_Rect> sent;
+    const IntRect all = IntRect{0, 0, p.width, p.height}.intersected({0, 0, s->w, s->h});
+    std::vector<uint32_t> row;
+    for (const IntRect& r0 : p.dirty.rects()) {
+      const IntRect r = r0.intersected(all);
+      if (r.empty()) continue;
+      row.resize(static_cast<size_t>(r.w));
+      for (int y = r.y; y < r.bottom(); ++y) {
+        composeRow(p, r.x, y, r.w, row.data());
+        putRow(s, r.x, y, row.data(), r.w);
+      }
+      sent.push_back({r.x, r.y, r.w, r.h});
+    }
+    return sent;
+  }
+
+  // Scaled (full screen): the composed picture kept up to date, then only the surface's parts
+  // that the dirty rectangles alter scaled again.
+  static std::vector<SDL_Rect> scaleDirty(Native& n, const Presentation& p, SDL_Surface* s) {
+    std::vector<SDL_Rect> sent;
+    const IntRect all{0, 0, p.width, p.height};
+    if (n.composed.size() != static_cast<size_t>(p.width) * p.height)
+      n.composed.assign(static_cast<size_t>(p.width) * p.height, 0xFF000000u);
+    const std::vector<IntRect> dirty = p.dirty.rects();
+    for (const IntRect& r0 : dirty) {
+      const IntRect r = r0.intersected(all);
+      for (int y = r.y; y < r.bottom(); ++y)
+        composeRow(p, r.x, y, r.w, n.composed.data() + static_cast<size_t>(y) * p.width + r.x);
+    }
+    ClipArea touched;
+    for (const IntRect& r : dirty) touched.unite(n.scaler.affected(r.intersected(all)));
+    const bool direct = nativeFormat(s);
+    std::vector<uint32_t> scratch;
+    for (const IntRect& d : touched.rects()) {
+      if (direct) {
+        uint32_t* at = static_cast<uint32_t*>(s->pixels) + static_cast<size_t>(d.y) * (s->pitch / 4) + d.x;
+        n.scaler.scale(n.composed.data(), p.width, d, at, s->pitch / 4);
+      } else {
+        scratch.assign(static_cast<size_t>(d.w) * d.h, 0xFF000000u);
+        n.scaler.scale(n.composed.data(), p.width, d, scratch.data(), d.w);
+        for (int y = d.y; y < d.bottom(); ++y)
+          putRow(s, d.x, y, scratch.data() + static_cast<size_t>(y - d.y) * d.w, d.w);
+      }
+      sent.push_back({d.x, d.y, d.w, d.h});
+    }
+    return sent;
+  }
 
   void checkThread() const {
 #ifndef NDEBUG
@@ -458,22 +553,18 @@ class SdlBackend : public WindowBackend {
     return it == windows_.end() ? nullptr : &it->second;
   }
 
-  void makeTexture(Native& n) {
-    if (n.texture) SDL_DestroyTexture(n.texture);
-    n.texture = nullptr;
-    if (!n.renderer) return;
-    n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, n.width,
-                                  n.height);
-    if (n.texture) SDL_SetTextureBlendMode(n.texture, SDL_BLENDMODE_NONE);
-    // The picture keeps its shape at any window size: letterboxed when scaled.
-    SDL_RenderSetLogicalSize(n.renderer, n.width, n.height);
-  }
-
   void release(Native& n) {
-    if (n.texture) SDL_DestroyTexture(n.texture);
-    if (n.renderer) SDL_DestroyRenderer(n.renderer);
     if (n.window) SDL_DestroyWindow(n.window);
     n = Native{};
+  }
+
+  // The pointer over a scaled picture, in the picture's own pixels.
+  void toPicture(InputEvent& e) {
+    Native* n = find(e.native);
+    if (!n || n->scaler.sameSize()) return;
+    const IntPoint p = n->scaler.toPicture({e.x, e.y});
+    e.x = p.x;
+    e.y = p.y;
   }
 
   static void modifiers(InputEvent& e) {
@@ -499,6 +590,7 @@ class SdlBackend : public WindowBackend {
         e.y = ev.motion.y;
         if (ev.motion.state & SDL_BUTTON_LMASK) e.buttons |= MK_LBUTTON;
         if (ev.motion.state & SDL_BUTTON_RMASK) e.buttons |= MK_RBUTTON;
+        toPicture(e);
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -507,6 +599,7 @@ class SdlBackend : public WindowBackend {
         e.x = ev.button.x;
         e.y = ev.button.y;
         e.button = ev.button.button == SDL_BUTTON_LEFT ? 1 : ev.button.button == SDL_BUTTON_RIGHT ? 3 : 2;
+        toPicture(e);
         return true;
       case SDL_KEYDOWN: {
         e.kind = K::KeyDown;
@@ -560,6 +653,15 @@ class SdlBackend : public WindowBackend {
           case SDL_WINDOWEVENT_EXPOSED:
             e.kind = K::Exposed;
             return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // SDL has given up the old surface: the next present takes the new one and draws it
+            // whole, from the picture as it stands.
+            Native* n = find(e.native);
+            if (!n) return false;
+            n->stale = true;
+            e.kind = K::Exposed;
+            return true;
+          }
           case SDL_WINDOWEVENT_LEAVE:
             e.kind = K::Leave;
             return true;
