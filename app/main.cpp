@@ -1,5 +1,8 @@
 // Quillbrook Solitaire: loads the resource library, opens the frame with the main menu and
-// runs the message loop until the frame has closed. The program reads no arguments.
+// runs the message loop until the frame has closed. The program reads no arguments. Without
+// a usable library it tells the player why in a frame of its own and ends with status 1.
+#include <string>
+
 #include "app/GameTables.h"
 #include "base/Rectangle.h"
 #include "base/Ref.h"
@@ -7,14 +10,23 @@
 #include "platform/Window.h"
 #include "platform/WindowBackend.h"
 #include "shell/DialogMakers.h"
+#include "shell/ErrorFrame.h"
 #include "shell/MyFrame.h"
 
 int main() {
-  lang::setLibraryErrorHandler(lang::showLibraryErrorBox);
   lang::setResourceLibraryName("tovrin.dll");
-  // Held for the whole run, so every image, sound and text reads the one mapping. A missing
-  // library has been reported by now; the program goes on and its pictures fail where used.
+  // Held for the whole run, so every image, sound and text reads the one copy, whatever
+  // becomes of the file meanwhile.
+  std::string failure;
+  lang::setLibraryErrorHandler([&failure](const char* text) { failure = text; });
   std::shared_ptr<const plat::ResourceLibrary> library = lang::loadResourceLibrary();
+  lang::setLibraryErrorHandler(lang::showLibraryErrorBox);
+  if (!library) {
+    // Without its library the program has no pictures, sounds or texts: it says why and ends.
+    const int status = lang::ErrorFrame::report(lang::String(failure.c_str()));
+    plat::shutdownWindowSystem();
+    return status;
+  }
   // Every game table makes its options, high-score and instructions dialogs through these.
   installDialogMakers();
   {

@@ -1,7 +1,6 @@
 #include "platform/ResourceLibrary.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,14 +13,6 @@
 #include <vector>
 
 namespace plat {
-
-struct ResourceLibrary::Mapping {
-  void* address = nullptr;
-  size_t size = 0;
-  ~Mapping() {
-    if (address) munmap(address, size);
-  }
-};
 
 namespace {
 
@@ -80,19 +71,6 @@ std::string executableFolder() {
   std::string path(buffer, static_cast<size_t>(n));
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-// Where the program would find the library: a name with a folder is used as given; a
-// bare name is looked for beside the program, then in the current folder.
-std::string locate(const std::string& name) {
-  if (name.find('/') == std::string::npos) {
-    const std::string folder = executableFolder();
-    if (!folder.empty()) {
-      std::string beside = folder + "/" + name;
-      if (access(beside.c_str(), F_OK) == 0) return beside;
-    }
-  }
-  return name;
 }
 
 std::mutex gLibrariesMutex;
@@ -238,8 +216,8 @@ struct ResourceWalker {
   }
 };
 
-ResourceLibrary::ResourceLibrary(std::span<const uint8_t> image, std::unique_ptr<Mapping> mapping)
-    : image_(image), mapping_(std::move(mapping)) {}
+ResourceLibrary::ResourceLibrary(std::span<const uint8_t> image, std::unique_ptr<std::vector<uint8_t>> owned)
+    : image_(image), owned_(std::move(owned)) {}
 
 ResourceLibrary::~ResourceLibrary() = default;
 
@@ -299,38 +277,105 @@ std::shared_ptr<const ResourceLibrary> ResourceLibrary::fromBytes(std::span<cons
   return lib;
 }
 
+uint32_t ResourceLibrary::computeChecksum(std::span<const uint8_t> image, size_t checksumAt) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < image.size(); i += 2) {
+    if (i == checksumAt || i == checksumAt + 2) continue;
+    const uint32_t word = image[i] | (i + 1 < image.size() ? image[i + 1] << 8 : 0);
+    sum += word;
+    sum = (sum & 0xFFFF) + (sum >> 16);
+  }
+  sum = (sum & 0xFFFF) + (sum >> 16);
+  return static_cast<uint32_t>(sum + image.size());
+}
+
+bool ResourceLibrary::checksumMatches(std::span<const uint8_t> image) {
+  const Bytes file(image);
+  uint32_t peOffset = 0, stored = 0;
+  if (!file.u32(0x3C, peOffset)) return false;
+  const size_t at = static_cast<size_t>(peOffset) + 4 + 20 + kChecksumOffset;
+  if (!file.u32(at, stored)) return false;
+  return stored != 0 && stored == computeChecksum(image, at);
+}
+
 std::shared_ptr<const ResourceLibrary> ResourceLibrary::load(const std::string& name, std::string* error) {
+  std::vector<std::string> places;
   const auto fail = [&](const std::string& why) {
-    if (error) *error = "Cannot load " + name + ": " + why;
+    if (error) {
+      *error = "The resource library " + name + " cannot be loaded: " + why;
+      for (size_t i = 0; i < places.size(); ++i)
+        *error += (i == 0 ? " Looked for it at " : " and at ") + places[i];
+      if (!places.empty()) *error += ".";
+    }
     return nullptr;
   };
   if (name.empty()) return fail("no library name was given.");
-  const std::string path = locate(name);
-  char resolved[PATH_MAX];
-  if (!realpath(path.c_str(), resolved)) return fail(errnoText(errno) + ".");
-  const std::string key(resolved);
 
   std::lock_guard<std::mutex> lock(gLibrariesMutex);
-  if (auto shared = libraries()[key].lock()) return shared;
+  // A library held under this name is the one in use, whatever became of its file since.
+  if (auto shared = libraries()[name].lock()) return shared;
 
-  const int fd = open(resolved, O_RDONLY | O_CLOEXEC);
+  std::string path = name;
+  if (name.find('/') == std::string::npos) {
+    const std::string folder = executableFolder();
+    if (!folder.empty()) {
+      places.push_back(folder + "/" + name);
+      if (access(places.back().c_str(), F_OK) == 0) path = places.back();
+    }
+  }
+  if (path == name) {
+    char cwd[PATH_MAX];
+    const std::string here = name.find('/') == 0 || !getcwd(cwd, sizeof cwd) ? name : std::string(cwd) + "/" + name;
+    if (places.empty() || places.back() != here) places.push_back(here);
+  }
+  char resolved[PATH_MAX];
+  if (!realpath(path.c_str(), resolved)) {
+    return fail(errno == ENOENT ? "the file is missing." : errnoText(errno) + ".");
+  }
+  const std::string key(resolved);
+  if (auto shared = libraries()[key].lock()) {
+    libraries()[name] = shared;
+    return shared;
+  }
+
+  // Read whole into memory of our own: a mapping would turn a file replaced or cut short
+  // while the program runs (a rebuild does that) into a bus error at the next read.
+  const int fd = open(resolved, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(errnoText(errno) + ".");
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    return fail("the file is not a valid resource library.");
+    return fail("it is not a file.");
   }
-  auto mapping = std::make_unique<Mapping>();
-  mapping->size = static_cast<size_t>(info.st_size);
-  void* address = mmap(nullptr, mapping->size, PROT_READ, MAP_PRIVATE, fd, 0);
-  const int mapError = errno;
+  if (info.st_size <= 0) {
+    close(fd);
+    return fail("the file is empty.");
+  }
+  if (static_cast<uint64_t>(info.st_size) > kMaxFileSize) {
+    close(fd);
+    return fail("the file is too large to be the library.");
+  }
+  auto owned = std::make_unique<std::vector<uint8_t>>(static_cast<size_t>(info.st_size));
+  size_t got = 0;
+  while (got < owned->size()) {
+    const ssize_t n = read(fd, owned->data() + got, owned->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int readError = errno;
+      close(fd);
+      return fail(errnoText(readError) + ".");
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
   close(fd);
-  if (address == MAP_FAILED) return fail(errnoText(mapError) + ".");
-  mapping->address = address;
-  const std::span<const uint8_t> image(static_cast<const uint8_t*>(address), mapping->size);
-  std::shared_ptr<ResourceLibrary> lib(new ResourceLibrary(image, std::move(mapping)));
+  owned->resize(got);
+  const std::span<const uint8_t> image(owned->data(), owned->size());
+  std::shared_ptr<ResourceLibrary> lib(new ResourceLibrary(image, std::move(owned)));
   if (!lib->parseHeaders()) return fail("the file is not a valid resource library.");
+  if (!checksumMatches(image)) return fail("the file is damaged (its checksum does not match).");
   libraries()[key] = lib;
+  libraries()[name] = lib;
   return lib;
 }
 

@@ -5,13 +5,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
-// A Windows resource-only library (PE32 or PE32+ DLL), mapped read-only and read in
-// place. Lookups never copy resource bytes: a span stays valid while the library is
-// held. Every offset, size and count in the file is checked; a damaged file yields
-// missing resources, never a read outside the mapping.
+// A Windows resource-only library (PE32 or PE32+ DLL), read whole into memory of its
+// own and read in place there. Lookups never copy resource bytes: a span stays valid
+// while the library is held. Every offset, size and count in the file is checked; a
+// damaged file yields missing resources, never a read outside the bytes.
 class ResourceLibrary {
  public:
   // A resource type or name: a 16-bit id, or a name that compares case-insensitively.
@@ -26,11 +27,21 @@ class ResourceLibrary {
   static constexpr uint16_t kStringType = 6;
   static constexpr int kMaxStringLength = 2047;  // what the program's text buffers hold
 
+  static constexpr size_t kMaxFileSize = 64u << 20;  // far above the real library's size
+  static constexpr size_t kChecksumOffset = 64;     // of the CheckSum field in the optional header
+
   // Loads the library as the program does: a bare file name is looked for beside the
   // executable first, then in the current folder. While any holder keeps a library,
-  // loading the same file again shares the one mapping. Null when it cannot be loaded;
-  // *error (when given) then tells why, in words for the player.
+  // loading the same name or file again shares the one copy, whatever happened to the
+  // file since. The file's PE checksum must match. Null when it cannot be loaded;
+  // *error (when given) then tells why and where it was looked for, in words for the player.
   static std::shared_ptr<const ResourceLibrary> load(const std::string& name, std::string* error = nullptr);
+
+  // The PE image checksum (16-bit sums folded with their carries, plus the length), leaving
+  // out the four bytes of the field at checksumAt; what the writer records.
+  static uint32_t computeChecksum(std::span<const uint8_t> image, size_t checksumAt);
+  // Whether the image's recorded checksum is set and matches its bytes.
+  static bool checksumMatches(std::span<const uint8_t> image);
 
   // Reads a library image that lives elsewhere (tests, fuzzing); the bytes must outlive
   // the result. Null when the headers are not those of a PE image.
@@ -58,12 +69,11 @@ class ResourceLibrary {
   std::span<const uint8_t> bytes() const { return image_; }
 
  private:
-  struct Mapping;
-  ResourceLibrary(std::span<const uint8_t> image, std::unique_ptr<Mapping> mapping);
+  ResourceLibrary(std::span<const uint8_t> image, std::unique_ptr<std::vector<uint8_t>> owned);
   bool parseHeaders();
 
   std::span<const uint8_t> image_;
-  std::unique_ptr<Mapping> mapping_;  // owns image_ when the library came from a file
+  std::unique_ptr<std::vector<uint8_t>> owned_;  // holds image_ when the library came from a file
   uint32_t sectionCount_ = 0;
   size_t sectionTable_ = 0;
   size_t rootOffset_ = 0;     // file offset of the root resource directory

@@ -1,5 +1,7 @@
 #include "platform/ResourceLibraryWriter.h"
 
+#include "platform/ResourceLibrary.h"
+
 namespace plat {
 namespace {
 
@@ -49,19 +51,6 @@ void writeDosHeader(Out& out) {
   out.put(kDosStub, sizeof kDosStub);
   out.put(kDosMessage, sizeof kDosMessage - 1);
   out.padTo(kPeOffset);
-}
-
-// The image checksum Windows computes: 16-bit one's-complement-style sum plus the length.
-uint32_t peChecksum(const std::vector<uint8_t>& image, size_t checksumAt) {
-  uint64_t sum = 0;
-  for (size_t i = 0; i < image.size(); i += 2) {
-    if (i == checksumAt || i == checksumAt + 2) continue;
-    const uint32_t word = image[i] | (i + 1 < image.size() ? image[i + 1] << 8 : 0);
-    sum += word;
-    sum = (sum & 0xFFFF) + (sum >> 16);
-  }
-  sum = (sum & 0xFFFF) + (sum >> 16);
-  return static_cast<uint32_t>(sum + image.size());
 }
 
 }  // namespace
@@ -280,7 +269,7 @@ std::vector<uint8_t> ResourceLibraryWriter::build() const {
   image.padTo(headersSize);
   image.put(section.bytes.data(), section.bytes.size());
   image.padTo(headersSize + rawSize);
-  image.patch32(checksumAt, peChecksum(image.bytes, checksumAt));
+  image.patch32(checksumAt, ResourceLibrary::computeChecksum(image.bytes, checksumAt));
   return std::move(image.bytes);
 }
 

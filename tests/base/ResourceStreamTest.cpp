@@ -101,7 +101,7 @@ TEST_F(ResourceStream, LibraryThatCannotLoadIsReportedOncePerProcess) {
   }
   EXPECT_STREQ(String::loadString(1002).c_str(), "");
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_NE(reports_[0].find("Cannot load"), std::string::npos) << reports_[0];
+  EXPECT_NE(reports_[0].find("cannot be loaded"), std::string::npos) << reports_[0];
   EXPECT_NE(reports_[0].find("absent.dll"), std::string::npos) << reports_[0];
 }
 
@@ -114,7 +114,7 @@ TEST_F(ResourceStream, PlayerSeesTheReportInAnErrorBox) {
   ByteArrayInputStream second{String("+menudat")};
   EXPECT_EQ(fake.nativeBoxes(), 1);
   EXPECT_EQ(fake.lastNativeBoxCaption(), "Error");
-  EXPECT_NE(fake.lastNativeBoxText().find("Cannot load absent-library.dll"), std::string::npos)
+  EXPECT_NE(fake.lastNativeBoxText().find("library absent-library.dll cannot be loaded"), std::string::npos)
       << fake.lastNativeBoxText();
   plat::shutdownWindowSystem();
 }

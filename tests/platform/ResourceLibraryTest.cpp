@@ -245,6 +245,44 @@ class ResourceLibraryFile : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+TEST(ResourceLibrary, WriterRecordsTheStandardChecksum) {
+  const std::vector<uint8_t> image = sampleLibrary();
+  EXPECT_TRUE(ResourceLibrary::checksumMatches(image));
+  // The standard sum by hand: 16-bit words with their carries folded, the field left out,
+  // plus the length.
+  const size_t at = u32At(image, 0x3C) + 24 + ResourceLibrary::kChecksumOffset;
+  uint32_t sum = 0;
+  for (size_t i = 0; i + 1 < image.size(); i += 2) {
+    if (i == at || i == at + 2) continue;
+    sum += image[i] | (image[i + 1] << 8);
+    sum = (sum & 0xFFFF) + (sum >> 16);
+  }
+  EXPECT_EQ(u32At(image, at), sum + image.size());
+}
+
+// The program keeps its library open for the whole run while a rebuild replaces the file,
+// cuts it short or rewrites it: what was read stays readable, and the file's fate does not
+// reach the program until it loads the library afresh.
+TEST_F(ResourceLibraryFile, AFileChangedWhileHeldIsHarmless) {
+  const std::string path = write("tovrin.dll", sampleLibrary());
+  auto held = ResourceLibrary::load(path);
+  ASSERT_TRUE(held);
+  const std::span<const uint8_t> menu = held->findFile("menudat");
+  ASSERT_EQ(truncate(path.c_str(), 512), 0);
+  EXPECT_EQ(textOf(menu), "2 +ibg +ilogo 0 0 0") << "a span read before the cut";
+  EXPECT_EQ(textOf(held->findFile("icards")), "GIF89a...");
+  std::vector<uint8_t> flipped = sampleLibrary();
+  for (size_t i = 600; i < flipped.size(); i += 3) flipped[i] ^= 0xFF;
+  write("tovrin.dll", flipped);
+  auto again = ResourceLibrary::load(path);
+  EXPECT_EQ(again.get(), held.get()) << "the library in use is shared, not read again";
+  std::string s;
+  EXPECT_TRUE(again->loadString(1002, s));
+  EXPECT_EQ(s, "Quillbrook Solitaire");
+  std::filesystem::remove(path);
+  EXPECT_TRUE(ResourceLibrary::load(path)) << "even when the file is gone";
+}
+
 TEST_F(ResourceLibraryFile, LoadsOnceWhileHeld) {
   const std::string path = write("tovrin.dll", sampleLibrary());
   auto first = ResourceLibrary::load(path);
@@ -261,16 +299,44 @@ TEST_F(ResourceLibraryFile, LoadsOnceWhileHeld) {
 
 TEST_F(ResourceLibraryFile, ReportsWhyItCannotLoad) {
   std::string error;
-  EXPECT_FALSE(ResourceLibrary::load((dir_ / "absent.dll").string(), &error));
-  EXPECT_NE(error.find("Cannot load"), std::string::npos) << error;
-  EXPECT_NE(error.find("absent.dll"), std::string::npos) << error;
+  const std::string absent = (dir_ / "absent.dll").string();
+  EXPECT_FALSE(ResourceLibrary::load(absent, &error));
+  EXPECT_EQ(error, "The resource library " + absent + " cannot be loaded: the file is missing. Looked for it at " +
+                       absent + ".");
 
-  const std::string text = write("text.dll", bytesOf("not a library"));
-  EXPECT_FALSE(ResourceLibrary::load(text, &error));
-  EXPECT_NE(error.find("not a valid resource library"), std::string::npos) << error;
-  const std::string empty = write("empty.dll", {});
-  EXPECT_FALSE(ResourceLibrary::load(empty, &error));
-  EXPECT_FALSE(ResourceLibrary::load(dir_.string(), &error)) << "a folder is not a library";
+  // A bare name is looked for beside the program, then in the current folder: both are named.
+  EXPECT_FALSE(ResourceLibrary::load("absent-library.dll", &error));
+  char cwd[4096];
+  ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+  EXPECT_NE(error.find("/absent-library.dll and at " + std::string(cwd) + "/absent-library.dll."), std::string::npos)
+      << error;
+
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* reason;
+  };
+  std::vector<uint8_t> halved = sampleLibrary();
+  halved.resize(halved.size() / 2);
+  std::vector<uint8_t> flipped = sampleLibrary();
+  flipped[rsrcOffset(flipped) + 40] ^= 0x10;
+  std::vector<uint8_t> unsummed = sampleLibrary();
+  put32(unsummed, u32At(unsummed, 0x3C) + 24 + ResourceLibrary::kChecksumOffset, 0);
+  const Case kCases[] = {
+      {"text", write("text.dll", bytesOf("not a library")), "the file is not a valid resource library."},
+      {"empty", write("empty.dll", {}), "the file is empty."},
+      {"a folder", dir_.string(), "it is not a file."},
+      {"cut to half its size", write("halved.dll", halved), "the file is damaged (its checksum does not match)."},
+      {"a bit flipped", write("flipped.dll", flipped), "the file is damaged (its checksum does not match)."},
+      {"no checksum", write("unsummed.dll", unsummed), "the file is damaged (its checksum does not match)."},
+  };
+  for (const Case& c : kCases) {
+    error.clear();
+    EXPECT_FALSE(ResourceLibrary::load(c.path, &error)) << c.what;
+    EXPECT_EQ(error, "The resource library " + c.path + " cannot be loaded: " + c.reason + " Looked for it at " +
+                         c.path + ".")
+        << c.what;
+  }
   EXPECT_FALSE(ResourceLibrary::load("", &error));
 }
 

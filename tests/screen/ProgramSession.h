@@ -23,13 +23,14 @@ constexpr int kTop = 144;
 
 class Program {
  public:
-  Program(const std::string& configHome, const std::string& display) {
+  // From its build folder, or from `folder` (which holds the program and what it is to find).
+  Program(const std::string& configHome, const std::string& display, const std::string& folder = "") {
 #ifdef QB_BIN_DIR
-    const char* bin = QB_BIN_DIR;
+    const std::string bin = folder.empty() ? QB_BIN_DIR : folder;
 #else
-    const char* bin = ".";
+    const std::string bin = folder.empty() ? "." : folder;
 #endif
-    const std::string exe = std::string(bin) + "/quillbrook";
+    const std::string exe = bin + "/quillbrook";
     pid_ = fork();
     if (pid_ == 0) {
       setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
@@ -39,7 +40,7 @@ class Program {
       setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("QB_HEADLESS");
-      if (chdir(bin) != 0) _exit(126);
+      if (chdir(bin.c_str()) != 0) _exit(126);
       execl(exe.c_str(), "quillbrook", static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -1,0 +1,134 @@
+// The program and its resource library on a real X server: a library that is missing, empty
+// or damaged is told in the program's own box in its frame and the program ends with a
+// failure status; a library changed on disk while the program runs does it no harm.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ProgramSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screen::areaMean;
+using screen::kLeft;
+using screen::kTop;
+using screen::pointAt;
+using screen::shoot;
+using screen::waitFor;
+
+#ifdef QB_BIN_DIR
+const fs::path kBin = QB_BIN_DIR;
+#else
+const fs::path kBin = ".";
+#endif
+
+// A program folder of the test's own: the program linked in (so it finds its library beside
+// itself, in this folder) and, unless told otherwise, a copy of the library.
+void makeProgramFolder(const std::string& folder) {
+  std::error_code linked;
+  fs::create_hard_link(kBin / "quillbrook", fs::path(folder) / "quillbrook", linked);
+  if (linked) fs::copy_file(kBin / "quillbrook", fs::path(folder) / "quillbrook");
+}
+
+std::vector<char> libraryBytes() {
+  std::ifstream in(kBin / "tovrin.dll", std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::vector<char>& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Whether the frame shows the program's message box: its title bar's blue.
+bool boxShown(const std::string& shot) {
+  const std::string colours = screen::run("convert " + shot + " -crop 640x480+" + std::to_string(kLeft) + "+" +
+                                          std::to_string(kTop) + " +repage -format %c histogram:info:- 2>/dev/null");
+  return colours.find("#1F3F77") != std::string::npos;
+}
+
+bool haveTools() {
+  return screen::haveTool("xdotool") && screen::haveTool("import") && screen::haveTool("convert");
+}
+
+TEST(LibraryScreen, AMissingEmptyOrDamagedLibraryIsToldInTheFrameAndTheProgramFails) {
+#ifndef QB_BIN_DIR
+  GTEST_SKIP() << "built without the program";
+#endif
+  if (!haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  screen::XServer server;
+  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
+  struct Case {
+    const char* what;
+    int write;  // -1 no library, 0 empty, 1 one byte changed
+  };
+  for (const Case c : {Case{"missing", -1}, Case{"empty", 0}, Case{"a byte changed", 1}}) {
+    TempFolder dir;
+    const std::string folder = dir / "program";
+    fs::create_directories(folder);
+    makeProgramFolder(folder);
+    std::vector<char> bytes = c.write > 0 ? libraryBytes() : std::vector<char>();
+    if (!bytes.empty()) bytes[bytes.size() / 2] ^= 0x04;
+    if (c.write >= 0) writeFile(folder + "/tovrin.dll", bytes);
+
+    screen::Program program(dir.path(), server.display(), folder);
+    ASSERT_TRUE(waitFor([] { return !screen::run("xdotool search --name '^Quillbrook Solitaire$'").empty(); },
+                        20000))
+        << c.what << ": the frame opens";
+    std::string shot;
+    ASSERT_TRUE(waitFor([&] { return boxShown(shot = shoot(dir, "box.png")); }, 20000))
+        << c.what << ": the box is shown in the frame";
+    EXPECT_TRUE(program.running()) << c.what << ": it waits for the player";
+    pointAt(320, 100, "key Return");
+    EXPECT_EQ(program.waitForExit(20000), 1) << c.what << ": the program ends, and says it failed";
+  }
+}
+
+TEST(LibraryScreen, ALibraryCutShortAndRewrittenWhileTheProgramRunsDoesNoHarm) {
+#ifndef QB_BIN_DIR
+  GTEST_SKIP() << "built without the program";
+#endif
+  if (!haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  screen::XServer server;
+  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
+  TempFolder dir;
+  const std::string folder = dir / "program";
+  fs::create_directories(folder);
+  makeProgramFolder(folder);
+  const std::string library = folder + "/tovrin.dll";
+  std::vector<char> bytes = libraryBytes();
+  writeFile(library, bytes);
+
+  screen::Program program(dir.path(), server.display(), folder);
+  std::string menu;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        menu = shoot(dir, "menu.png");
+        return areaMean(menu, kLeft + 200, kTop + 20, 240, 60) > 0.15;
+      },
+      30000))
+      << "the main menu appears";
+
+  // A rebuild rewrites the file in place: first cut short, then new bytes.
+  ASSERT_EQ(truncate(library.c_str(), static_cast<off_t>(bytes.size() / 2)), 0);
+  for (size_t i = 512; i < bytes.size(); i += 97) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  writeFile(library + ".half", std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
+  fs::rename(library + ".half", library);
+
+  // The next screen reads its pictures from the library the program holds.
+  pointAt(24 + 92, 128 + 21, "click 1");
+  const double title = areaMean(menu, kLeft + 200, kTop + 20, 240, 60);
+  EXPECT_TRUE(waitFor(
+      [&] { return std::abs(areaMean(shoot(dir, "table.png"), kLeft + 200, kTop + 20, 240, 60) - title) > 0.05; },
+      30000))
+      << "Spider's table is shown";
+  EXPECT_TRUE(program.running()) << "the program is still there";
+}
+
+}  // namespace
