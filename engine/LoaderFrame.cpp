@@ -138,25 +138,37 @@ void LoaderFrame::onCanvasChanged() {}
 
 bool LoaderFrame::setUpSound(const std::function<bool(bool winMM)>& attempt,
                              const std::function<bool(int ms)>& sleep, bool winMM) {
-  if (attempt(winMM)) return true;
+  return attempt(winMM) || retrySoundSetUp(attempt, sleep, winMM);
+}
+
+bool LoaderFrame::retrySoundSetUp(const std::function<bool(bool winMM)>& attempt,
+                                  const std::function<bool(int ms)>& sleep, bool winMM) {
   if (!sleep(kSoundRetryDelay)) return false;
   if (attempt(winMM)) return true;
   return attempt(true);
 }
 
+bool LoaderFrame::trySound(bool winMM) {
+  const int mix = m_settings ? m_settings->getInt("MIXBUFFER", -1) : -1;
+  return AudioClip::initSound(getHandle(), mix, winMM);
+}
+
+bool LoaderFrame::useWinMM() const { return m_settings ? m_settings->getInt("USEWINMM", 0) != 0 : false; }
+
 bool LoaderFrame::initSound() {
   if (m_bSoundFailed) return false;
-  const unsigned generation = m_nGeneration;
-  const int mix = m_settings ? m_settings->getInt("MIXBUFFER", -1) : -1;
-  const bool winMM = m_settings ? m_settings->getInt("USEWINMM", 0) != 0 : false;
-  const plat::WindowHandle window = getHandle();
+  return trySound(useWinMM());
+}
+
+void LoaderFrame::retrySound(unsigned generation) {
+  if (m_bSoundFailed || AudioClip::isSoundReady()) return;
   bool stopped = false;
-  const bool ok = setUpSound([&](bool useWinMM) { return AudioClip::initSound(window, mix, useWinMM); },
-                             [&](int ms) { return !(stopped = !waitUnlessStopped(ms, generation)); }, winMM);
+  const bool ok = retrySoundSetUp([&](bool winMM) { return trySound(winMM); },
+                                  [&](int ms) { return !(stopped = !waitUnlessStopped(ms, generation)); },
+                                  useWinMM());
   // A machine without sound would otherwise wait for the retry delay at every screen switch.
   // A set-up cut short by a stopped load is tried afresh by the next one.
   if (!ok && !stopped) m_bSoundFailed = true;
-  return ok;
 }
 
 bool LoaderFrame::waitUnlessStopped(int milliseconds, unsigned generation) {
@@ -250,8 +262,9 @@ void LoaderFrame::run() {
   }
   if (!canvas || m_bQuitting) return;
   // Here rather than on the window thread: on a machine without sound the retry's wait would
-  // freeze the window, its notice and its close box.
-  initSound();
+  // freeze the window, its notice and its close box. Only the first try comes before the
+  // load: should it fail, the screen shows without sound and the retries follow below.
+  const bool soundUp = initSound();
   if (loadStopped(generation)) return;
   if (!canvas->isLoaded()) {
     try {
@@ -269,6 +282,7 @@ void LoaderFrame::run() {
     canvas->start();
   }
   onLoaded();
+  if (!soundUp) retrySound(generation);
 }
 
 bool LoaderFrame::loadCanvas(GameCanvas* canvas, unsigned generation) {

@@ -47,9 +47,12 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   // Stops and disposes of the current canvas (a game saves its position), then shows canvas.
   virtual void setCanvas(GameCanvas* canvas);
   virtual void onCanvasChanged();
-  // Runs on the loader thread before the screen loads; after three failed tries sound stays
-  // off and later loads do not try again.
+  // The sound set-up's first try, on the loader thread before the screen loads; true when
+  // sound is up. A failed one is tried again by retrySound once the screen shows.
   virtual bool initSound();
+  // The remaining tries (after the retry delay, unless the load of that generation stops);
+  // after three failed tries sound stays off and later loads neither try nor wait again.
+  void retrySound(unsigned generation);
   // A fresh loader thread (which sets sound up first), unless a load is under way.
   virtual void startLoading();
   virtual void stopLoading();
@@ -70,6 +73,9 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   // was stopped) ends the tries with false.
   static bool setUpSound(const std::function<bool(bool winMM)>& attempt,
                          const std::function<bool(int ms)>& sleep, bool winMM);
+  // The tries of setUpSound after its first.
+  static bool retrySoundSetUp(const std::function<bool(bool winMM)>& attempt,
+                              const std::function<bool(int ms)>& sleep, bool winMM);
 
   // Whether a desktop of that depth starts in full screen: 24 bits by default, 15, 16 and
   // 32 bits only when the setting asks, any other depth always.
@@ -93,6 +99,8 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   bool loadCanvas(GameCanvas* canvas, unsigned generation);
   // Whether the load of that generation is to end: stopLoading, setCanvas or a newer load.
   bool loadStopped(unsigned generation) const { return m_bLoadingStopped || m_nGeneration != generation; }
+  bool trySound(bool winMM);
+  bool useWinMM() const;
   // Waits that long unless the load of that generation stops first; false when it stopped.
   bool waitUnlessStopped(int milliseconds, unsigned generation);
 

@@ -366,8 +366,9 @@ TEST(LoaderFrame, SoundSetUpIsTriedThreeTimesAtMost) {
 }
 
 // The tries of the real loader on a machine without sound: they run on the loader thread, so
-// the window thread goes on serving its window through the retry's wait, and once all three
-// failed the screen still loads and later screens neither try nor wait again.
+// the window thread goes on serving its window through the retry's wait; the screen shows
+// after the first failed try, the retries follow, and once all three failed later screens
+// neither try nor wait again.
 TEST_F(Loader, WithoutAnAudioDeviceTheSoundSetUpTriesThreeTimesOffTheWindowThreadThenStaysOff) {
   NoAudioDevice device;
   Ref<RealSoundFrame> real = make<RealSoundFrame>(&trace, String(dir.file("").c_str()));
@@ -382,6 +383,7 @@ TEST_F(Loader, WithoutAnAudioDeviceTheSoundSetUpTriesThreeTimesOffTheWindowThrea
     plat::pumpMessages();  // the window answers meanwhile
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  EXPECT_LT(device.tries().size(), 2u) << "the screen was held through the retry's wait";
   real->finishLoading();
   EXPECT_EQ(device.tries(), "aaW") << "as configured, again after the wait, then with WinMM forced";
   EXPECT_GE(device.between(0, 1), LoaderFrame::kSoundRetryDelay - 20);
