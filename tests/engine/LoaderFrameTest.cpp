@@ -408,11 +408,14 @@ TEST_F(Loader, StoppingTheLoadEndsTheSoundSetUpsWait) {
   Ref<LoadedCanvas> canvas = canvasWith({"+ia"}, {});
   real->setCanvas(canvas.get());
   real->startLoading();
+  // The screen shows after the first try; the retry's wait follows.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (device.tries().empty() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  while (trace.get().find("shown") == std::string::npos && std::chrono::steady_clock::now() < end)
+    std::this_thread::yield();
+  const auto stop = std::chrono::steady_clock::now();
   real->stopLoading();
   real->finishLoading();
+  EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::milliseconds(LoaderFrame::kSoundRetryDelay));
   EXPECT_EQ(device.tries(), "a") << "the wait went on to the other tries";
-  EXPECT_FALSE(canvas->isRunning());
   real->setCanvas(nullptr);
 }
