@@ -60,14 +60,19 @@ int StreamTokenizer::nextToken() {
     }
   }
 
+  // Texts grow a character at a time, as a String's own append of a char does: a NUL adds
+  // nothing, and what follows it is kept.
   std::string text;
+  auto append = [&text](int c) {
+    if (c != 0) text.push_back(static_cast<char>(c));
+  };
   switch (classOf(m_peek)) {
     case CT_WORD: {
-      text.push_back(static_cast<char>(m_peek));
+      append(m_peek);
       for (;;) {
         m_peek = readChar();
         if (m_peek == -1 || (classOf(m_peek) != CT_WORD && classOf(m_peek) != CT_NUMBER)) break;
-        text.push_back(static_cast<char>(m_peek));
+        append(m_peek);
       }
       sval = text.c_str();
       return ttype = TT_WORD;
@@ -104,7 +109,7 @@ int StreamTokenizer::nextToken() {
           m_peek = readChar();  // the closing quote is consumed
           break;
         }
-        text.push_back(static_cast<char>(m_peek));
+        append(m_peek);
       }
       sval = text.c_str();
       return ttype = TT_WORD;

@@ -69,8 +69,17 @@ String::String(char c, int minCapacity) {
 }
 
 String::String(double value) {
+  // The runtime's conversion: 9 significant digits, trailing zeros of the fraction dropped but
+  // the point kept, so a whole number reads "3." (and 1e10 "1.e+10").
   char text[64];
-  std::snprintf(text, sizeof text, "%.9g", value);
+  std::snprintf(text, sizeof text, "%#.9g", value);
+  char* end = std::strchr(text, 'e');
+  if (end == nullptr) end = text + std::strlen(text);
+  if (const char* point = std::strchr(text, '.'); point != nullptr && point < end) {
+    char* last = end;
+    while (last > point + 1 && last[-1] == '0') --last;
+    std::memmove(last, end, std::strlen(end) + 1);
+  }
   *this = text;
 }
 

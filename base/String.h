@@ -18,7 +18,7 @@ class String : public Object {
   // Characters begin .. end - 1 of text.
   String(const char* text, int begin, int end);
   String(char c, int minCapacity);
-  explicit String(double value);  // 9 significant digits
+  explicit String(double value);  // 9 significant digits; a whole number keeps its point: "3."
   explicit String(int value);
   ~String() override;
 

@@ -53,21 +53,22 @@ TEST(StreamTokenizer, LayoutDataTokens) {
     List tokens;
   };
   const Case kCases[] = {
-      {"mixed line", "3 +ibg ; comment\r\n-12.5 \"two words\"", {"N:3", "W:+ibg", "N:-12.5", "W:two words"}},
+      {"mixed line", "3 +ibg ; comment\r\n-12.5 \"two words\"", {"N:3.", "W:+ibg", "N:-12.5", "W:two words"}},
       {"word keeps digits, '-' and '.'", "abc-1.5 x9", {"W:abc-1.5", "W:x9"}},
-      {"'-' anywhere negates", "5-3 1-2", {"N:-53", "N:-12"}},
+      {"'-' anywhere negates", "5-3 1-2", {"N:-53.", "N:-12."}},
       {"last point wins", "1.2.3", {"N:12.3"}},
-      {"lone signs", "- .", {"N:-0", "N:0"}},
-      {"comment runs over LF up to CR", "1 ; a\n2\n3\r4", {"N:1", "N:4"}},
-      {"comment to the end", "7;;\n8", {"N:7"}},
-      {"comment right after a token", "+sclick;x\r9", {"W:+sclick", "N:9"}},
+      {"lone signs", "- .", {"N:-0.", "N:0."}},
+      {"comment runs over LF up to CR", "1 ; a\n2\n3\r4", {"N:1.", "N:4."}},
+      {"comment to the end", "7;;\n8", {"N:7."}},
+      {"comment right after a token", "+sclick;x\r9", {"W:+sclick", "N:9."}},
       {"quote may hold ';' and blanks", "\"a ; b\" c", {"W:a ; b", "W:c"}},
       {"unclosed quote runs to the end", "\"open ended", {"W:open ended"}},
       {"quote ends a word", "ab\"cd\"ef", {"W:ab", "W:cd", "W:ef"}},
-      {"empty quote", "\"\" 1", {"W:", "N:1"}},
-      {"number ends at a letter", "12ab", {"N:12", "W:ab"}},
+      {"empty quote", "\"\" 1", {"W:", "N:1."}},
+      {"number ends at a letter", "12ab", {"N:12.", "W:ab"}},
       {"high bytes are word characters", "\xFF\x80z \xE9", {"W:\xFF\x80z", "W:\xE9"}},
-      {"control characters are blanks", "\t1\x01\x7F", {"N:1", "W:\x7F"}},
+      {"control characters are blanks", "\t1\x01\x7F", {"N:1.", "W:\x7F"}},
+      {"a NUL inside a quote adds nothing", std::string("\"ab\0cd\" e", 9), {"W:abcd", "W:e"}},
       {"nothing", "", {}},
       {"only blanks and comments", " \r\n ;x\r ", {}},
   };
@@ -82,7 +83,7 @@ TEST(StreamTokenizer, NumbersAndTheirText) {
   EXPECT_DOUBLE_EQ(t.tok->nval, -0.25);
   t.tok->nextToken();
   EXPECT_DOUBLE_EQ(t.tok->nval, 7);
-  EXPECT_STREQ(t.tok->toString().c_str(), "7");
+  EXPECT_STREQ(t.tok->toString().c_str(), "7.") << "a whole number keeps its point";
   EXPECT_EQ(t.tok->nextToken(), StreamTokenizer::TT_NUMBER);  // 1, then the word e5
   EXPECT_EQ(t.tok->nextToken(), StreamTokenizer::TT_WORD);
   EXPECT_STREQ(t.tok->toString().c_str(), "e5");
@@ -130,8 +131,8 @@ TEST(StreamTokenizer, ReadsAWholeLayoutText) {
       "1 \"Quillbrook; the collection\"\r\n"
       "trailing text is ignored by the reader\r\n";
   Tokens t(text);
-  EXPECT_EQ(t.all(), (List{"N:2", "W:+ibg", "W:@icard backs", "N:1", "W:+sclick", "N:3", "N:10", "N:-20",
-                           "N:2.9", "N:1", "W:Quillbrook; the collection", "W:trailing", "W:text", "W:is",
+  EXPECT_EQ(t.all(), (List{"N:2.", "W:+ibg", "W:@icard backs", "N:1.", "W:+sclick", "N:3.", "N:10.", "N:-20.",
+                           "N:2.9", "N:1.", "W:Quillbrook; the collection", "W:trailing", "W:text", "W:is",
                            "W:ignored", "W:by", "W:the", "W:reader"}));
 }
 

@@ -48,10 +48,30 @@ TEST(String, ConstructorsAndCopies) {
   EXPECT_STREQ(c.c_str(), "x");
   EXPECT_EQ(c.capacity(), 8);
   EXPECT_EQ(String('x', 0).capacity(), 2);
-  EXPECT_STREQ(String(12.5).c_str(), "12.5");
-  EXPECT_STREQ(String(-3.0).c_str(), "-3");
-  EXPECT_STREQ(String(1.0 / 3).c_str(), "0.333333333");
   EXPECT_STREQ(String(42).c_str(), "42");
+}
+
+TEST(String, DoublesKeepTheirPoint) {
+  // As the runtime writes them with 9 significant digits: trailing zeros go, the point stays.
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {3, "3."},
+      {-3, "-3."},
+      {0, "0."},
+      {-0.0, "-0."},
+      {12.5, "12.5"},
+      {-0.25, "-0.25"},
+      {1.0 / 3, "0.333333333"},
+      {100, "100."},
+      {123456789, "123456789."},
+      {1e10, "1.e+10"},
+      {1.5e-7, "1.5e-07"},
+      {0.0001, "0.0001"},
+  };
+  for (const Case& c : kCases) EXPECT_STREQ(String(c.value).c_str(), c.text) << c.value;
 }
 
 TEST(String, HashOrsBytesAtShiftsThatStartOver) {
