@@ -23,12 +23,18 @@ bool GraphicsI::instanceOf(const char* name) const {
 }
 
 void GraphicsI::prepare() {
-  if (m_dc || !m_image) return;
+  // Once: a disposed surface does not take the image's context again.
+  if (m_dc || !m_image || m_bDisposed) return;
   CDC* dc = m_image->getDC();
   if (dc == nullptr) return;
   attachTarget(dc);
   if (plat::DrawContext* t = target())
     t->intersectClipRect({m_clip.x, m_clip.y, m_clip.width, m_clip.height});
+}
+
+void GraphicsI::dispose() {
+  GraphicsW::dispose();
+  m_bDisposed = true;
 }
 
 FancyHelper* GraphicsI::getHelper() {
@@ -37,7 +43,7 @@ FancyHelper* GraphicsI::getHelper() {
 }
 
 bool GraphicsI::drawImage(Image* img, int x, int y) {
-  if (img == nullptr || !img->isLoaded() || !m_image || !m_image->isLoaded()) return false;
+  if (m_bDisposed || img == nullptr || !img->isLoaded() || !m_image || !m_image->isLoaded()) return false;
   if (!img->hasTransparency() && img->hasBitmap() && m_image->hasBitmap())
     return GraphicsW::drawImage(img, x, y);
 
@@ -60,7 +66,7 @@ bool GraphicsI::drawImage(Image* img, int x, int y) {
 }
 
 bool GraphicsI::drawShadow(Image* img, int x, int y) {
-  if (img == nullptr || !m_image || !m_image->isLoaded()) return true;
+  if (m_bDisposed || img == nullptr || !m_image || !m_image->isLoaded()) return true;
   FancyHelper* fx = getHelper();
   if (!fx->setSource(img)) return true;
   fx->drawShadow(m_image->getPixels(), m_image->getWidth(), m_image->getHeight(), x + m_translateX,
@@ -69,7 +75,7 @@ bool GraphicsI::drawShadow(Image* img, int x, int y) {
 }
 
 void GraphicsI::setPixel(int x, int y, int argb) {
-  if (!m_image || !m_image->isLoaded()) return;
+  if (m_bDisposed || !m_image || !m_image->isLoaded()) return;
   x += m_translateX;
   y += m_translateY;
   if (x < 0 || y < 0 || x >= m_image->getWidth() || y >= m_image->getHeight()) return;
@@ -111,12 +117,13 @@ Ref<Graphics> GraphicsI::create() {
   g->m_translateX = m_translateX;
   g->m_translateY = m_translateY;
   g->m_clip = m_clip;
+  g->m_bDisposed = m_bDisposed;
   if (m_dc) g->attachTarget(m_dc.get());
   return g;
 }
 
 void GraphicsI::fillRect(int x, int y, int w, int h) {
-  if (!m_image || !m_image->isLoaded()) return;
+  if (m_bDisposed || !m_image || !m_image->isLoaded()) return;
   Rectangle r(x + m_translateX, y + m_translateY, w, h);
   r.intersect(m_clip);
   if (r.isEmpty()) return;

@@ -11,7 +11,7 @@ namespace lang {
 // in software with the effects record (FancyHelper); text and curves go through
 // GraphicsW on the image's memory device context, which is made the first time
 // one of them (or an exclusion) needs it. Every coordinate is moved by the
-// translation, and no write leaves the image.
+// translation, and no write leaves the image. After dispose it draws nothing.
 class GraphicsI : public GraphicsW {
  public:
   static const char* className() { return "GraphicsI"; }
@@ -35,6 +35,8 @@ class GraphicsI : public GraphicsW {
   void fillRect(int x, int y, int w, int h) override;
   FancyHelper* getHelper() override;
   void prepare() override;
+  // Gives the image's context back; from then on nothing is drawn, by any road.
+  void dispose() override;
 
   virtual Image* getImage() const { return m_image.get(); }
   const Rectangle& getClipRect() const { return m_clip; }
@@ -43,6 +45,7 @@ class GraphicsI : public GraphicsW {
   Ref<Image> m_image;
   Ref<FancyHelper> m_helper;
   Rectangle m_clip;  // image coordinates
+  bool m_bDisposed = false;
 };
 
 }  // namespace lang

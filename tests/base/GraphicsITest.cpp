@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,42 @@ TEST(GraphicsI, TextDrawsIntoThePixels) {
   EXPECT_GT(60 * 20 - std::count(px, px + 60 * 20, kBlack), 20) << "glyph pixels were drawn";
   EXPECT_NE(g->getDC(), nullptr);
   EXPECT_EQ(target->getDC(), g->getDC()) << "the image's own memory context";
+}
+
+TEST(GraphicsI, NothingIsDrawnAfterDispose) {
+  Ref<Image> target = filled(60, 20, kBlack, true);
+  Ref<Image> opaque = filled(4, 4, kWhite, true);  // copied straight by the context
+  Ref<Image> seeThrough = filled(4, 4, kWhite);
+  seeThrough->setTransparency(true);  // blended in software
+  Ref<lang::Font> font = make<lang::Font>("Arial", lang::Font::BOLD, 14);
+  int curve[] = {0, 0, 50, 10, 59, 19};
+  struct Road {
+    const char* name;
+    std::function<void(GraphicsI*)> draw;
+  };
+  const Road kRoads[] = {
+      {"text", [&](GraphicsI* g) { g->drawString(lang::String("Ace"), 2, 15); }},
+      {"curve", [&](GraphicsI* g) { g->drawCurve(curve, 3, 0, 0, 1); }},
+      {"filled curve", [&](GraphicsI* g) { g->fillCurve(curve, 3, 1); }},
+      {"filled rectangle", [&](GraphicsI* g) { g->fillRect(0, 0, 60, 20); }},
+      {"pixel", [&](GraphicsI* g) { g->setPixel(3, 3, static_cast<int>(kWhite)); }},
+      {"opaque image", [&](GraphicsI* g) { g->drawImage(opaque.get(), 5, 5); }},
+      {"transparent image", [&](GraphicsI* g) { g->drawImage(seeThrough.get(), 5, 5); }},
+      {"shadow", [&](GraphicsI* g) { g->drawShadow(opaque.get(), 5, 5); }},
+  };
+  for (const Road& road : kRoads) {
+    std::fill_n(target->getPixels(), 60 * 20, kBlack);
+    Ref<GraphicsI> g = target->getGraphics();
+    g->setFont(font.get());  // the image's context is taken before the dispose
+    g->setColor(Color(255, 255, 255));
+    g->dispose();
+    road.draw(g.get());
+    Ref<lang::Graphics> child = g->create();
+    child->setColor(Color(255, 255, 255));
+    road.draw(static_cast<GraphicsI*>(child.get()));
+    EXPECT_EQ(picture(target.get(), kBlack), picture(filled(60, 20, kBlack).get(), kBlack)) << road.name;
+    EXPECT_EQ(g->getDC(), nullptr) << road.name << ": the context is not taken again";
+  }
 }
 
 TEST(GraphicsI, ImageContextKeepsPixelsInPlace) {
