@@ -122,10 +122,34 @@ std::vector<NumberSprite::Cell> NumberSprite::layout() const {
 }
 
 int NumberSprite::countDigits() {
-  int units = 0;
-  for (const Cell& cell : layout()) units += cell.half ? 1 : 2;
-  m_nUnits = units;
-  return units;
+  // Two units a digit (at least the minimum digits), then each mode's separators and signs.
+  // Money padded past its cents by the minimum digits counts more than paint draws (5 with
+  // four digits: 13 units for the 9 of "$0.05"); the text then keeps to the right of its width.
+  // The count is never less than what is drawn: clocks of 100 hours and more, clocks padded to
+  // seven digits and negative clocks have more colons than it knows of, and a text wider than
+  // its bounds would be painted outside them and never cleaned away.
+  int drawn = 0;
+  for (const Cell& cell : layout()) drawn += cell.half ? 1 : 2;
+  const unsigned v = magnitude(m_nValue);
+  int digits = 1;
+  for (unsigned q = v / 10; q > 0; q /= 10) ++digits;
+  int n = 2 * std::max(digits, std::clamp(m_nMinDigits, 0, kMaxDigits));
+  if (m_bMoney) {
+    const int s = n + (n - 6) / 6;
+    if (v % 100 != 0) {
+      n = v < 10 ? s + 5 : s + 3;
+    } else {
+      n = v == 0 ? s + 2 : s - 2;
+    }
+  } else if (m_bTime) {
+    if (m_nValue >= 100 || m_nMinDigits >= 3) n += 2;
+    if (m_nValue >= 10000 || m_nMinDigits >= 5) n += 2;
+  } else if (!m_bPlain) {
+    n += (n - 2) / 6;
+  }
+  if (m_nValue < 0 && !m_bPlain) n += 2;
+  m_nUnits = std::max(n, drawn);
+  return m_nUnits;
 }
 
 int NumberSprite::getTextWidth() const {

@@ -36,7 +36,8 @@ class NumberSprite : public AnimateSprite {
   void setValue(int v);
   int getValue() const { return m_nValue; }
   int getDisplayValue() const;
-  // The shown width in half glyphs, for the current value; stored as the units.
+  // The width in half glyphs the value is laid out in (what paint draws, except for money
+  // padded past its cents); stored as the units.
   int countDigits();
   int getUnits() const { return m_nUnits; }
   int getTextWidth() const;

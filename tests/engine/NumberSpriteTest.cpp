@@ -52,6 +52,7 @@ struct Case {
   int minDigits;
   int value;
   const char* shown;
+  int units = 0;  // the width laid out, in half glyphs, when it is not what is shown
 };
 
 void check(const Case& c) {
@@ -67,12 +68,15 @@ void check(const Case& c) {
   n.paint(graphicsOn(canvas.get()).get());
   const std::string shown = readBack(canvas.get(), c.mode == NumberSprite::PLAIN);
   EXPECT_EQ(shown, c.shown) << c.name;
-  int units = 0;
-  for (char ch : shown) units += ch == ',' || ch == '.' ? 1 : 2;
+  int drawn = 0;
+  for (char ch : shown) drawn += ch == ',' || ch == '.' ? 1 : 2;
+  const int units = c.units != 0 ? c.units : drawn;
   EXPECT_EQ(n.getUnits(), units) << c.name;
   EXPECT_EQ(n.getTextWidth(), units * kGlyph / 2) << c.name;
-  EXPECT_EQ(pixel(canvas.get(), 1, 0), kBlack) << c.name << ": nothing left of the sprite";
-  EXPECT_NE(pixel(canvas.get(), 2, 0), kBlack) << c.name << ": starts at x";
+  // Left-aligned: the text ends at x + the width laid out.
+  const int start = 2 + (units - drawn) * kGlyph / 2;
+  EXPECT_EQ(pixel(canvas.get(), start - 1, 0), kBlack) << c.name << ": nothing left of the text";
+  EXPECT_NE(pixel(canvas.get(), start, 0), kBlack) << c.name << ": starts at x + the width left over";
 }
 
 class NumberSpriteTest : public ::testing::Test {
@@ -99,14 +103,59 @@ TEST_F(NumberSpriteTest, MoneyShowsCentsUnlessTheAmountIsWhole) {
       {"dollars and cents", NumberSprite::MONEY, 0, 123456, "$1,234.56"},
       {"whole dollars", NumberSprite::MONEY, 0, 1200, "$12"},
       {"whole thousands", NumberSprite::MONEY, 0, 120000, "$1,200"},
-      {"padded cents", NumberSprite::MONEY, 4, 5, "$0.05"},
       {"cents alone", NumberSprite::MONEY, 0, 5, "$.05"},
+      // Negative amounts below a whole one keep their cents: -5 is "-$.05", never "-$5".
       {"negative cents", NumberSprite::MONEY, 0, -5, "-$.05"},
+      {"negative tens of cents", NumberSprite::MONEY, 0, -50, "-$.50"},
       {"negative dollars and cents", NumberSprite::MONEY, 0, -5250, "-$52.50"},
       {"whole negative", NumberSprite::MONEY, 0, -5200, "-$52"},
       {"nothing", NumberSprite::MONEY, 0, 0, "$0"},
   };
   for (const Case& c : kCases) check(c);
+}
+
+TEST_F(NumberSpriteTest, MoneyPaddedPastItsCentsIsLaidOutWiderThanItIsDrawn) {
+  // The width counts two units a minimum digit on top of the cents and the currency sign.
+  const Case kCases[] = {
+      {"five padded to four digits", NumberSprite::MONEY, 4, 5, "$0.05", 13},
+      {"five padded to two digits", NumberSprite::MONEY, 2, 5, "$.05", 9},
+      {"five padded to three digits", NumberSprite::MONEY, 3, 5, "$.05", 11},
+      {"cents and a dollar padded to four digits", NumberSprite::MONEY, 4, 123, "$1.23", 11},
+      {"enough digits of its own", NumberSprite::MONEY, 4, 12345, "$123.45"},
+      {"whole dollars padded to four digits", NumberSprite::MONEY, 4, 1200, "$12"},
+  };
+  for (const Case& c : kCases) check(c);
+}
+
+// Clocks with more colons than the count's two (100 hours and more, seven digits of padding,
+// negative clocks) are laid out as wide as they are drawn, so nothing lands outside the bounds.
+TEST_F(NumberSpriteTest, TheWidthLaidOutIsTheWidthDrawnOtherwise) {
+  const int kValues[] = {0,     1,     5,      9,      10,      99,      100,    101,    999,     1000,
+                         1200,  9999,  10000,  12345,  99999,   100000,  123456, 999999, 1000000, INT_MAX,
+                         -1,    -5,    -10,    -99,    -100,    -1234,   -5200,  -99999, -100000, INT_MIN + 1};
+  struct Mode {
+    int mode;
+    int maxMinDigits;
+  };
+  for (const Mode& m : {Mode{NumberSprite::NORMAL, 8}, Mode{NumberSprite::PLAIN, 8}, Mode{NumberSprite::TIME, 8},
+                        Mode{NumberSprite::MONEY, 1}}) {
+    for (int minDigits = 0; minDigits <= m.maxMinDigits; ++minDigits) {
+      for (int value : kValues) {
+        Ref<Image> img = strip(m.mode == NumberSprite::PLAIN ? 10 : 15);
+        NumberSprite n(m.mode);
+        n.setImage(img.get());
+        n.m_nMinDigits = minDigits;
+        n.m_nAlignment = NumberSprite::RIGHT;
+        n.setLocation(150, 0);
+        n.setValue(value);
+        Ref<Image> canvas = solid(160, 2, kBlack);
+        n.paint(graphicsOn(canvas.get()).get());
+        int drawn = 0;
+        for (char ch : readBack(canvas.get(), m.mode == NumberSprite::PLAIN)) drawn += ch == ',' || ch == '.' ? 1 : 2;
+        EXPECT_EQ(n.getUnits(), drawn) << "mode " << m.mode << ", " << minDigits << " digits, " << value;
+      }
+    }
+  }
 }
 
 TEST_F(NumberSpriteTest, TimesAreHoursMinutesAndSeconds) {
@@ -115,6 +164,8 @@ TEST_F(NumberSpriteTest, TimesAreHoursMinutesAndSeconds) {
       {"a minute and more", NumberSprite::TIME, 0, 65, "1:05"},
       {"seconds", NumberSprite::TIME, 0, 5, "5"},
       {"seconds with a minute place", NumberSprite::TIME, 3, 5, "0:05"},
+      {"seconds with an hour place", NumberSprite::TIME, 5, 5, "0:00:05"},
+      {"ten minutes", NumberSprite::TIME, 0, 600, "10:00"},
   };
   for (const Case& c : kCases) check(c);
   NumberSprite t(NumberSprite::TIME);
