@@ -131,17 +131,20 @@ void AudioClip::doLoop() {
     if (sound::isPaused(*m_music)) {
       sound::setPaused(*m_music, false);
       sound::setLooping(*m_music);
-    } else if (sound::isPlaying(*m_music)) {
+    } else if (m_nKind == STREAM && sound::isPlaying(*m_music)) {
       sound::setLooping(*m_music);
     } else {
+      // A module that is playing starts again from its beginning.
       sound::play(*m_music, true);
     }
   } else {
+    // A sample's loop mode is for its next start: a playback under way, paused or not,
+    // keeps the mode it began with. A stream's playback itself turns into a loop.
     if (sound::isPaused(m_voice)) {
       sound::setPaused(m_voice, false);
-      sound::setLooping(m_voice);
+      if (m_nKind == STREAM) sound::setLooping(m_voice);
     } else if (sound::isPlaying(m_voice)) {
-      sound::setLooping(m_voice);
+      if (m_nKind == STREAM) sound::setLooping(m_voice);
     } else {
       // A channel whose playback ended is forgotten; the loop starts afresh.
       m_voice = sound::play(*m_sample, true);

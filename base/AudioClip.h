@@ -46,8 +46,9 @@ class AudioClip : public Object {
   virtual void stop() { doStop(); }
   // Plays once from the start (stopping this clip's last playback first).
   virtual void doPlay();
-  // Loops: a paused clip resumes, a clip playing once goes on looping, a silent
-  // one starts looped.
+  // Loops: a paused clip resumes and a silent one starts looped. Of a clip that is
+  // playing, a stream goes on and repeats from its end, a module starts again from
+  // its beginning, and a sample playing once plays on once (its next start loops).
   virtual void doLoop();
   virtual void doPause();
   virtual void doStop();

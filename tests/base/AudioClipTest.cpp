@@ -5,6 +5,7 @@
 #include "base/ResourceLibrary.h"
 #include "platform/ResourceLibraryWriter.h"
 #include "support/ImageFixtures.h"
+#include "support/MixerProbe.h"
 #include "support/SoundFixtures.h"
 
 using fixtures::eventually;
@@ -19,6 +20,7 @@ namespace {
 // ahead of the dummy device), and one short enough to end within the test.
 constexpr int kLong = 3000;
 constexpr int kShort = 300;
+constexpr int kRate = 22050;  // frames a second
 
 class AudioClipTest : public ::testing::Test {
  protected:
@@ -67,12 +69,15 @@ TEST_F(AudioClipTest, OneShotEndsAndLoopStartsAgain) {
   EXPECT_FALSE(clip->isPlaying());
 }
 
-TEST_F(AudioClipTest, LoopOnAPlayingOneShotKeepsItGoing) {
+TEST_F(AudioClipTest, LoopOnAPlayingOneShotOnlySetsItsNextStart) {
   Ref<AudioClip> clip = sample(kShort);
   clip->play();
   clip->loop();
+  EXPECT_TRUE(eventually([&] { return !clip->isPlaying(); }, 15000)) << "plays on once and ends";
+  clip->loop();
   fixtures::pause(3 * kShort);
-  EXPECT_TRUE(clip->isPlaying());
+  EXPECT_TRUE(clip->isPlaying()) << "the next start loops";
+  clip->stop();
 }
 
 TEST_F(AudioClipTest, LoopResumesAPausedClip) {
@@ -85,6 +90,86 @@ TEST_F(AudioClipTest, LoopResumesAPausedClip) {
   clip->loop();
   EXPECT_EQ(clip->getChannel(), channel) << "resumed, not restarted elsewhere";
   EXPECT_TRUE(clip->isPlaying());
+  EXPECT_TRUE(eventually([&] { return !clip->isPlaying(); }, 20000)) << "a one-shot resumed still ends";
+}
+
+// Music: a tone struck at the start, then a long silence, so the meter hears where it is.
+TEST_F(AudioClipTest, LoopOnAPlayingModuleStartsItAgain) {
+  const std::vector<uint8_t> mod = fixtures::trackerModule(64);  // about 7.7 s, the tone its first 0.3
+  Ref<AudioClip> tune = make<AudioClip>();
+  ASSERT_TRUE(tune->loadFromMemory(mod.data(), static_cast<int>(mod.size()), AudioClip::MODULE));
+  fixtures::OutputMeter meter;
+  tune->loop();
+  ASSERT_TRUE(meter.waitForQuiet(kRate / 2)) << "the tone at the start has passed";
+  tune->loop();
+  EXPECT_TRUE(meter.soundWithin(kRate)) << "back at the start, not on in its silence";
+  EXPECT_TRUE(tune->isPlaying());
+  tune->stop();
+}
+
+TEST_F(AudioClipTest, LoopOnAPlayingStreamGoesOnAndRepeatsFromItsEnd) {
+  const std::string path = m_dir.file("track.wav");
+  fixtures::writeFile(path, fixtures::wavTone(200, kRate, 440.0, 2500));
+  Ref<AudioClip> track = make<AudioClip>();
+  ASSERT_TRUE(track->load(String(path.c_str()), AudioClip::STREAM));
+  fixtures::OutputMeter meter;
+  track->play();
+  ASSERT_TRUE(meter.waitForQuiet(kRate / 4)) << "the tone at the start has passed";
+  track->loop();
+  EXPECT_FALSE(meter.soundWithin(kRate)) << "it goes on in its silence";
+  EXPECT_TRUE(meter.soundWithin(4 * kRate)) << "and comes round to its start after its end";
+  EXPECT_TRUE(track->isPlaying());
+  track->stop();
+}
+
+// The volume a channel plays at is the clip's own times the effects volume; music has its own.
+TEST_F(AudioClipTest, EffectsVolumeScalesEveryChannelAndLeavesTheMusic) {
+  // In the mixer's own scale, 0-128, rounded.
+  auto mixer = [](int v) { return (v * 128 + 127) / 255; };
+  struct Case {
+    const char* name;
+    int effects;
+    int clip;  // -1: never set
+    int channel;
+  };
+  const Case kCases[] = {
+      {"both full", 255, -1, 128},
+      {"the clip's own", 255, 200, mixer(200)},
+      {"half the effects", 128, 200, mixer(200 * 128 / 255)},
+      {"half the effects, a clip never set", 128, -1, mixer(128)},
+      {"effects off", 0, 200, 0},
+  };
+  for (const Case& c : kCases) {
+    AudioClip::setMasterVolume(c.effects);
+    Ref<AudioClip> clip = sample(kLong);
+    if (c.clip >= 0) clip->setVolume(c.clip);
+    clip->play();
+    EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), c.channel) << c.name;
+    clip->stop();
+  }
+  // Changes reach a playing channel.
+  AudioClip::setMasterVolume(255);
+  Ref<AudioClip> clip = sample(kLong);
+  clip->setVolume(200);
+  clip->loop();
+  AudioClip::setMasterVolume(64);
+  EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), mixer(200 * 64 / 255));
+  clip->setVolume(100);
+  EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), mixer(100 * 64 / 255));
+
+  // The music plays at its own volume, whatever the effects volume.
+  const std::vector<uint8_t> mod = fixtures::trackerModule();
+  Ref<AudioClip> tune = make<AudioClip>();
+  ASSERT_TRUE(tune->loadFromMemory(mod.data(), static_cast<int>(mod.size()), AudioClip::MODULE));
+  tune->setVolume(120);
+  tune->loop();
+  EXPECT_EQ(fixtures::mixerMusicVolume(), mixer(120));
+  AudioClip::setMasterVolume(10);
+  EXPECT_EQ(fixtures::mixerMusicVolume(), mixer(120));
+  tune->setVolume(30);
+  EXPECT_EQ(fixtures::mixerMusicVolume(), mixer(30));
+  AudioClip::setMasterVolume(255);
+  EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), mixer(100));
 }
 
 TEST_F(AudioClipTest, VolumeSetEarlyReachesTheNextPlayback) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/AudioClip.h"
 #include "base/ByteArrayInputStream.h"
 #include "base/Vector.h"
 #include "platform/ResourceLibraryWriter.h"
@@ -296,9 +297,14 @@ TEST_F(OptionsDialog, FullScreenBoxSwitchesTheFrame) {
 }
 
 TEST_F(OptionsDialog, HidingAfterTheBuildAppliesTheStoredVolumes) {
+  ASSERT_TRUE(lang::AudioClip::initSound(0, -1, false)) << "the dummy audio driver is expected";
   settings->setInt("VOLUMEMUSIC", 77);
+  settings->setInt("VOLUMEFX", 100);
   Ref<OptionsSprite> d = open(3);
   EXPECT_EQ(music.lastVolume, 77);
+  EXPECT_EQ(plat::sound::effectsVolume(), 100) << "the effects volume of every channel";
+  lang::AudioClip::setMasterVolume(255);
+  lang::AudioClip::closeSound();
 }
 
 TEST(OptionsLayout, ReadsACountAndThatManyIntegers) {

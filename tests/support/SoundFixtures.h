@@ -10,8 +10,10 @@
 
 namespace fixtures {
 
-inline std::vector<uint8_t> wavTone(int milliseconds, int rate = 22050, double hz = 440.0) {
-  const uint32_t samples = static_cast<uint32_t>(int64_t{rate} * milliseconds / 1000);
+// The tone lasts `milliseconds`, then `silentMs` of silence follow.
+inline std::vector<uint8_t> wavTone(int milliseconds, int rate = 22050, double hz = 440.0, int silentMs = 0) {
+  const uint32_t toneSamples = static_cast<uint32_t>(int64_t{rate} * milliseconds / 1000);
+  const uint32_t samples = toneSamples + static_cast<uint32_t>(int64_t{rate} * silentMs / 1000);
   const uint32_t dataBytes = samples * 2;
   std::vector<uint8_t> out;
   auto put32 = [&](uint32_t v) {
@@ -36,7 +38,7 @@ inline std::vector<uint8_t> wavTone(int milliseconds, int rate = 22050, double h
   tag("data");
   put32(dataBytes);
   for (uint32_t i = 0; i < samples; ++i) {
-    const double s = std::sin(2.0 * 3.14159265358979 * hz * i / rate) * 8000.0;
+    const double s = i < toneSamples ? std::sin(2.0 * 3.14159265358979 * hz * i / rate) * 8000.0 : 0.0;
     put16(static_cast<uint16_t>(static_cast<int16_t>(s)));
   }
   return out;
