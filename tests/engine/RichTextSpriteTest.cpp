@@ -401,7 +401,7 @@ TEST(RichTextSprite, PrintsTextsOfTheResourceLibrary) {
 // The instruction pages as the instructions dialog shows them: a console 20 pixels
 // narrower than its 500-pixel background, the page buttons over its last 31 pixels.
 TEST(RichTextSprite, InstructionPagesFitTheirConsole) {
-  const std::filesystem::path kTexts = std::filesystem::path(__FILE__).parent_path() / "../../assets/texts";
+  const std::filesystem::path kTexts = std::filesystem::path(QB_SOURCE_DIR) / "assets/texts";
   const int width = 500 - 20;
   const int usable = 320 + 26 - 26 - 5 - 56;
   std::vector<std::string> names = {"tinst.txt"};
