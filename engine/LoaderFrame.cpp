@@ -21,12 +21,36 @@ LoaderFrame::LoaderFrame() = default;
 
 LoaderFrame::~LoaderFrame() {
   m_loaderThread.reset();
+  if (m_settings) m_settings->onSaveProblem({});
   m_settings.reset();
   m_canvas.reset();
 }
 
 bool LoaderFrame::instanceOf(const char* name) const {
   return classNameIs(name, className()) || ObjectRunnable<Frame>::instanceOf(name);
+}
+
+void LoaderFrame::showError(const String& text, const String& caption) {
+  {
+    std::lock_guard lock(m_errorMutex);
+    m_errors.emplace_back(text.c_str(), caption.c_str());
+  }
+  plat::postMessage(getHandle(), WM_SHOWERROR, 0, 0);
+}
+
+intptr_t LoaderFrame::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  if (msg != WM_SHOWERROR) return ObjectRunnable<Frame>::handleMessage(msg, wParam, lParam);
+  while (true) {
+    std::pair<std::string, std::string> error;
+    {
+      std::lock_guard lock(m_errorMutex);
+      if (m_errors.empty()) break;
+      error = std::move(m_errors.front());
+      m_errors.pop_front();
+    }
+    plat::messageBox(getHandle(), error.first.c_str(), error.second.c_str(), plat::MB_OK | plat::MB_ICONERROR);
+  }
+  return 0;
 }
 
 bool LoaderFrame::keyDown(Event*, int key) {
@@ -109,6 +133,11 @@ void LoaderFrame::init(GameCanvas* canvas, const String& dataName, const String&
   getProgramFolder();
   m_settings = make<User>();
   m_settings->open(product);
+  // A store that can't keep what the player does is told once, in the frame; the session
+  // goes on with its changes in memory.
+  m_settings->onSaveProblem([this](const String& text) {
+    if (!m_bSaveNoticeShown.exchange(true)) showError(text, "Settings");
+  });
   if (wantsFullScreen(plat::getDesktopDepth(), m_settings.get())) setFullScreen(true, false);
   if (canvas != nullptr) canvas->init(getProgramFolder(), m_settings.get(), dataName, 0);
   setCanvas(canvas);

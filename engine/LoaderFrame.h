@@ -1,6 +1,10 @@
 #pragma once
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include "base/AudioClip.h"
 #include "base/Frame.h"
@@ -25,6 +29,8 @@ class LoaderFrame : public ObjectRunnable<Frame> {
  public:
   static const char* className() { return "LoaderFrame"; }
   static constexpr int kSoundRetryDelay = 3000;  // ms before the second sound set-up
+  // Private message: show the errors waiting in the queue of showError.
+  static constexpr uint32_t WM_SHOWERROR = 0x466;
 
   LoaderFrame();
   ~LoaderFrame() override;
@@ -37,6 +43,11 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   void onDestroy() override;
   void onClose() override;
   void onActivate(bool active) override;
+  intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+
+  // Shows text in the program's own message box in this frame, on the window thread: safe
+  // from any thread, and it never waits for the player to answer.
+  void showError(const String& text, const String& caption);
 
   // A clip for name: a module for ".s3m", ".mod" and ".xm", else a sample in memory when
   // inMemory, else a stream; '+' names are resources, others files in the program folder.
@@ -118,6 +129,9 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   // newer number and ends, even after the next load has cleared the stopped flag.
   std::atomic<unsigned> m_nGeneration{0};
   std::atomic<bool> m_bSoundFailed{false};  // every set-up try failed once: later loads do not wait again
+  std::mutex m_errorMutex;
+  std::deque<std::pair<std::string, std::string>> m_errors;  // text and caption, for the window thread
+  std::atomic<bool> m_bSaveNoticeShown{false};                // told once a session
 };
 
 }  // namespace lang

@@ -1,5 +1,7 @@
 #include "engine/User.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -101,25 +103,115 @@ bool User::instanceOf(const char* name) const {
   return classNameIs(name, className()) || Object::instanceOf(name);
 }
 
-bool User::isOpen() const { return m_store->isOpen(); }
+bool User::isOpen() const { return store()->isOpen(); }
+
+std::shared_ptr<plat::SettingsStore> User::store() const {
+  std::lock_guard lock(m_storeMutex);
+  return m_store;
+}
+
+bool User::canSave() const {
+  std::lock_guard lock(m_storeMutex);
+  return m_problem.empty();
+}
+
+String User::saveProblem() const {
+  std::lock_guard lock(m_storeMutex);
+  if (m_problem.empty()) return String();
+  const std::string text = "Settings and games can't be saved (" + m_problem +
+                           "). This session's changes are kept until you quit.";
+  return String(text.c_str());
+}
+
+void User::onSaveProblem(std::function<void(const String& text)> handler) {
+  SyncLock lock(this, true);
+  m_onProblem = std::move(handler);
+  if (m_onProblem && !canSave()) m_onProblem(saveProblem());
+}
+
+bool User::switchToMemory(const std::shared_ptr<plat::SettingsStore>& failed) {
+  std::string problem = failed->saveProblem();
+  if (problem.empty()) return false;
+  std::shared_ptr<plat::SettingsStore> copy = failed->copyToMemory();
+  if (!copy) {
+    copy = std::make_shared<plat::MemorySettingsStore>();
+    copy->open("");
+    problem += "; nothing could be read from it";
+  }
+  {
+    std::lock_guard lock(m_storeMutex);
+    if (m_store != failed) return false;  // swapped already
+    m_store = copy;
+    m_problem = problem;
+  }
+  failed->close();
+  if (m_onProblem) m_onProblem(saveProblem());
+  return true;
+}
+
+bool User::write(const std::function<bool(plat::SettingsStore&)>& op) {
+  SyncLock lock(this, true);
+  std::shared_ptr<plat::SettingsStore> s = store();
+  if (op(*s)) return true;
+  // Inside an update the outermost call decides, for the change as a whole.
+  if (m_depth > 0 || !switchToMemory(s)) return false;
+  return op(*store());
+}
+
+bool User::update(const std::function<bool()>& body) {
+  SyncLock lock(this, true);
+  auto run = [&](plat::SettingsStore& s) {
+    ++m_depth;
+    bool ok = false;
+    try {
+      ok = s.transaction(body);
+    } catch (...) {
+      --m_depth;
+      throw;
+    }
+    --m_depth;
+    return ok;
+  };
+  if (m_depth > 0) return body();
+  return write(run);
+}
+
+int User::addToInt(const String& key, int delta, int lo, int hi) {
+  int total = 0;
+  update([&] {
+    const int64_t stored = std::clamp<int64_t>(getInt(key, 0), lo, hi);
+    total = static_cast<int>(std::clamp<int64_t>(stored + delta, lo, hi));
+    std::string name;
+    auto s = store();
+    auto path = openSubKey(*s, key, name);
+    return path && s->writeValue(*path, name, plat::kValueInteger, encodeInt(total));
+  });
+  return total;
+}
 
 void User::open(const String& product) {
   SyncLock lock(this, true);
   m_scores = make<Hashtable>();  // opening again must not add the stored rows a second time
   m_storedCount = 0;
   m_credits = 0;
+  std::shared_ptr<plat::SettingsStore> s = store();
   // The store closes what it had open itself; a store shared by several Users stays open.
-  if (!m_store->open(std::string(kProductRoot) + product.c_str())) return;
-  if (auto stored = m_store->values("")) m_scores = loadScores(*stored, m_storedCount);
+  if (!s->open(std::string(kProductRoot) + product.c_str())) {
+    // What can be read is read; the session goes on in memory.
+    if (!switchToMemory(s)) return;
+    s = store();
+  }
+  if (auto stored = s->values("")) m_scores = loadScores(*stored, m_storedCount);
   m_credits = getInt(kCredits, 0);
 }
 
-std::optional<std::string> User::openSubKey(const String& key, std::string& valueName) {
+std::optional<std::string> User::openSubKey(plat::SettingsStore& store, const String& key,
+                                            std::string& valueName) {
   const std::string_view k = view(key);
   const size_t slash = k.rfind('\\');
   if (slash == std::string_view::npos) {
     valueName = k;
-    return m_store->isOpen() ? std::optional<std::string>("") : std::nullopt;
+    return store.isOpen() ? std::optional<std::string>("") : std::nullopt;
   }
   valueName = k.substr(slash + 1);
   const std::string path(k.substr(0, slash));
@@ -128,58 +220,71 @@ std::optional<std::string> User::openSubKey(const String& key, std::string& valu
       (path.front() == '\\' || path.back() == '\\' || path.find("\\\\") != std::string::npos)) {
     return std::nullopt;
   }
-  if (!m_store->createKey(path)) return std::nullopt;
+  if (!store.createKey(path)) return std::nullopt;
   return path;
 }
 
 int User::getInt(const String& key, int defaultValue) {
   std::string name;
-  auto path = openSubKey(key, name);
+  auto s = store();
+  auto path = openSubKey(*s, key, name);
   if (!path) return defaultValue;
-  auto v = m_store->readValue(*path, name);
+  auto v = s->readValue(*path, name);
   return decodeInt(v ? &*v : nullptr, defaultValue);
 }
 
 void User::setInt(const String& key, int value) {
-  std::string name;
-  if (auto path = openSubKey(key, name))
-    m_store->writeValue(*path, name, plat::kValueInteger, encodeInt(value));
+  write([&](plat::SettingsStore& s) {
+    std::string name;
+    auto path = openSubKey(s, key, name);
+    return path && s.writeValue(*path, name, plat::kValueInteger, encodeInt(value));
+  });
 }
 
 String User::getString(const String& key, const String& defaultValue) {
   std::string name;
-  auto path = openSubKey(key, name);
+  auto s = store();
+  auto path = openSubKey(*s, key, name);
   if (!path) return defaultValue;
-  auto v = m_store->readValue(*path, name);
+  auto v = s->readValue(*path, name);
   return decodeString(v ? &*v : nullptr, defaultValue);
 }
 
 void User::setString(const String& key, const String& value) {
-  std::string name;
-  if (auto path = openSubKey(key, name))
-    m_store->writeValue(*path, name, plat::kValueString, encodeString(value));
+  write([&](plat::SettingsStore& s) {
+    std::string name;
+    auto path = openSubKey(s, key, name);
+    return path && s.writeValue(*path, name, plat::kValueString, encodeString(value));
+  });
 }
 
 void User::remove(const String& key) {
-  std::string name;
-  auto path = openSubKey(key, name);
-  if (!path || m_store->deleteValue(*path, name) || name.empty()) return;
-  m_store->deleteKey(path->empty() ? name : *path + "\\" + name);
+  write([&](plat::SettingsStore& s) {
+    std::string name;
+    auto path = openSubKey(s, key, name);
+    if (!path || s.deleteValue(*path, name) || name.empty()) return true;
+    s.deleteKey(path->empty() ? name : *path + "\\" + name);
+    // Nothing to delete is no failure; a refusing disk shows in its problem.
+    return s.saveProblem().empty();
+  });
 }
 
 void User::setBytes(const String& key, const ByteArray& value) {
-  std::string name;
-  auto path = openSubKey(key, name);
-  if (!path) return;
-  const std::span<const uint8_t> data(value.data, value.data ? static_cast<size_t>(value.length) : 0);
-  m_store->writeValue(*path, name, plat::kValueBytes, data);
+  write([&](plat::SettingsStore& s) {
+    std::string name;
+    auto path = openSubKey(s, key, name);
+    if (!path) return false;
+    const std::span<const uint8_t> data(value.data, value.data ? static_cast<size_t>(value.length) : 0);
+    return s.writeValue(*path, name, plat::kValueBytes, data);
+  });
 }
 
 bool User::getBytes(const String& key, ByteArray& out) {
   std::string name;
-  auto path = openSubKey(key, name);
+  auto s = store();
+  auto path = openSubKey(*s, key, name);
   if (!path) return false;
-  auto v = m_store->readValue(*path, name);
+  auto v = s->readValue(*path, name);
   if (!v) return false;
   out.setSize(static_cast<int>(v->data.size()));
   if (!v->data.empty()) std::memcpy(out.data, v->data.data(), v->data.size());
@@ -187,8 +292,9 @@ bool User::getBytes(const String& key, ByteArray& out) {
 }
 
 void User::listKeys(StringArray& out) {
-  if (!m_store->isOpen()) return;
-  auto names = m_store->subkeys("");
+  auto s = store();
+  if (!s->isOpen()) return;
+  auto names = s->subkeys("");
   if (!names) return;
   out.setSize(static_cast<int>(names->size()));
   for (size_t i = 0; i < names->size(); ++i) out[static_cast<int>(i)] = new String((*names)[i].c_str());
@@ -212,12 +318,13 @@ Ref<Hashtable> User::loadScores(const std::vector<plat::NamedValue>& stored, int
   int i = 0;
   // A missing "SCORE" + i (or one of -1) ends the rows; the order is kept as stored.
   for (;; ++i) {
-    const int score = decodeInt(lookUp(index, numbered(kScore, i)), -1);
+    int score = decodeInt(lookUp(index, numbered(kScore, i)), -1);
     if (score == -1) break;
+    score = std::clamp(score, 0, kMaxScore);
     const String name = decodeString(lookUp(index, numbered(kScoreName, i)), String());
     const String mode = decodeString(lookUp(index, numbered(kScoreMode, i)), String());
     const int setting = decodeInt(lookUp(index, numbered(kScoreSetting, i)), 0);
-    const int level = decodeInt(lookUp(index, numbered(kLevel, i)), 0);
+    const int level = std::clamp(decodeInt(lookUp(index, numbered(kLevel, i)), 0), 0, kMaxLevel);
     listOf(*table, mode, true)->addElement(make<ScoreEntry>(name, score, level, setting).get());
   }
   count = i;
@@ -233,11 +340,12 @@ void User::capLists(Hashtable& table) {
   }
 }
 
-bool User::saveScores(Hashtable& table, const std::vector<plat::NamedValue>& stored, int& written) {
+bool User::saveScores(plat::SettingsStore& store, Hashtable& table, const std::vector<plat::NamedValue>& stored,
+                      int& written) {
   // Every flat row goes first, not only those below the last count: rows left behind a
   // shorter set would come back as ghost rows once the gap before them is filled.
   for (const plat::NamedValue& v : stored) {
-    if (isScoreRowName(v.name) && !m_store->deleteValue("", v.name)) return false;
+    if (isScoreRowName(v.name) && !store.deleteValue("", v.name)) return false;
   }
   int i = 0;
   Ref<Enumeration> modes = table.keys();
@@ -247,11 +355,11 @@ bool User::saveScores(Hashtable& table, const std::vector<plat::NamedValue>& sto
     if (!mode || !list) continue;
     for (int n = 0; n < list->size() && n < kMaxScores; ++n, ++i) {
       const ScoreEntry* e = entryOf(list, n);
-      if (!m_store->writeValue("", numbered(kScoreName, i), plat::kValueString, encodeString(e->name)) ||
-          !m_store->writeValue("", numbered(kScoreMode, i), plat::kValueString, encodeString(*mode)) ||
-          !m_store->writeValue("", numbered(kScore, i), plat::kValueInteger, encodeInt(e->score)) ||
-          !m_store->writeValue("", numbered(kLevel, i), plat::kValueInteger, encodeInt(e->level)) ||
-          !m_store->writeValue("", numbered(kScoreSetting, i), plat::kValueInteger, encodeInt(e->setting))) {
+      if (!store.writeValue("", numbered(kScoreName, i), plat::kValueString, encodeString(e->name)) ||
+          !store.writeValue("", numbered(kScoreMode, i), plat::kValueString, encodeString(*mode)) ||
+          !store.writeValue("", numbered(kScore, i), plat::kValueInteger, encodeInt(e->score)) ||
+          !store.writeValue("", numbered(kLevel, i), plat::kValueInteger, encodeInt(e->level)) ||
+          !store.writeValue("", numbered(kScoreSetting, i), plat::kValueInteger, encodeInt(e->setting))) {
         return false;
       }
     }
@@ -264,16 +372,22 @@ void User::changeScores(const std::function<bool(Hashtable&)>& change) {
   SyncLock lock(this, true);
   Ref<Hashtable> fresh;
   int written = 0;
-  const bool committed = m_store->isOpen() && m_store->transaction([&] {
-    auto stored = m_store->values("");
-    if (!stored) return false;
-    int count = 0;
-    fresh = loadScores(*stored, count);
-    m_storedCount = count;
-    if (!change(*fresh)) return false;  // nothing to write
-    capLists(*fresh);
-    return saveScores(*fresh, *stored, written);
-  });
+  auto save = [&](plat::SettingsStore& s) {
+    fresh.reset();
+    return s.isOpen() && s.transaction([&] {
+      auto stored = s.values("");
+      if (!stored) return false;
+      int count = 0;
+      fresh = loadScores(*stored, count);
+      m_storedCount = count;
+      if (!change(*fresh)) return false;  // nothing to write
+      capLists(*fresh);
+      return saveScores(s, *fresh, *stored, written);
+    });
+  };
+  std::shared_ptr<plat::SettingsStore> s = store();
+  bool committed = save(*s);
+  if (!committed && switchToMemory(s)) committed = save(*store());
   if (committed) {
     m_storedCount = written;
   } else if (!fresh) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,15 +37,24 @@ class ScoreEntry : public Object {
 // ("A\B\VALUE" names VALUE in the subkey A\B, made on first use), and the ten-row score
 // lists of every game mode, kept as flat numbered values ("SCORE0", "SCORENAME0", ...)
 // beside the others. Plain values are not cached: each call reads or writes the store at
-// once. A store that cannot be opened gives every default and loses every write.
+// once.
 //
 // Every score change is one transaction on the store that starts from the lists as
 // stored, so another running copy's scores are merged, never overwritten, and a crash
-// leaves the old lists or the new ones. Safe to use from any thread.
+// leaves the old lists or the new ones; counters are added to as increments the same way.
+// Safe to use from any thread.
+//
+// A store that can't be opened, or whose disk refuses a write (read-only, full), is
+// replaced for the rest of the session by a copy in memory of what could be read, so the
+// session's changes are kept until it ends; saveProblem then says why, and the handler set
+// with onSaveProblem hears of it once.
 class User : public Object {
  public:
   static constexpr int kMaxScores = 10;
   static constexpr int kDefaultCredits = 500000;
+  // Beyond any score or level play reaches: rows read from the store are held to them.
+  static constexpr int kMaxScore = 999999999;
+  static constexpr int kMaxLevel = 999999;
 
   // The store on disk, in the user's configuration folder.
   User();
@@ -109,15 +119,39 @@ class User : public Object {
   // Whether the store could be opened (false: defaults only, writes are lost).
   bool isOpen() const;
 
+  // Runs body's reads and writes as one change: another copy of the program sees all of it
+  // or none, and changes nothing between its reads and its writes. Calls nest.
+  bool update(const std::function<bool()>& body);
+  // Adds delta to the integer under key (0 when unset) as one change, the stored value and
+  // the sum both held to lo..hi; returns the new value.
+  int addToInt(const String& key, int delta, int lo, int hi);
+
+  // False once changes can't be kept on disk any more (this session's stay in memory).
+  bool canSave() const;
+  // The player's text for why: the file and the reason; empty while changes are kept.
+  String saveProblem() const;
+  // Called once, on the thread whose write failed (or at once when it already has), with
+  // the text of saveProblem; it must not block. An empty function removes it.
+  void onSaveProblem(std::function<void(const String& text)> handler);
+
  private:
   // The subkey path a key names, made when missing; valueName receives the rest. Empty
   // when the store is closed or the key names no usable subkey.
-  std::optional<std::string> openSubKey(const String& key, std::string& valueName);
+  static std::optional<std::string> openSubKey(plat::SettingsStore& store, const String& key,
+                                               std::string& valueName);
+  // The store in use; another thread may swap it for its copy in memory meanwhile.
+  std::shared_ptr<plat::SettingsStore> store() const;
+  // Runs a write on the store; when the disk refused it, once more on the copy in memory.
+  bool write(const std::function<bool(plat::SettingsStore&)>& op);
+  // Swaps a store whose disk failed for its copy in memory; false when it did not fail (a
+  // write refused for what it is) or the copy is made already.
+  bool switchToMemory(const std::shared_ptr<plat::SettingsStore>& failed);
   // Runs one change of the lists as a transaction on the stored lists (see the class
   // comment); change answers whether it changed anything worth writing.
   void changeScores(const std::function<bool(Hashtable&)>& change);
   // Writes the lists as flat rows after deleting every flat row there is; inside a transaction.
-  bool saveScores(Hashtable& table, const std::vector<plat::NamedValue>& stored, int& written);
+  static bool saveScores(plat::SettingsStore& store, Hashtable& table, const std::vector<plat::NamedValue>& stored,
+                         int& written);
   // The score table (mode -> Vector of ScoreEntry, highest first) held in the flat rows.
   static Ref<Hashtable> loadScores(const std::vector<plat::NamedValue>& stored, int& count);
   static void capLists(Hashtable& table);
@@ -125,7 +159,11 @@ class User : public Object {
   static Vector* listOf(Hashtable& table, const String& mode, bool create);
   ScoreEntry* entryAt(const String& mode, int index);
 
+  mutable std::mutex m_storeMutex;  // guards the swap of m_store and the problem
   std::shared_ptr<plat::SettingsStore> m_store;
+  std::string m_problem;
+  std::function<void(const String&)> m_onProblem;
+  int m_depth = 0;  // nested update calls, under this object's monitor
   Ref<Hashtable> m_scores;
   int m_storedCount = 0;  // flat entries last written or read
   int m_credits = 0;      // 0: unset

@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <mutex>
 
 #include "platform/ConfigFolder.h"
+#include "platform/MemorySettingsStore.h"
 
 namespace plat {
 namespace {
@@ -71,15 +74,62 @@ bool exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// The database file is made by us, not by SQLite, so that it is private from the start.
-bool createPrivateFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+// What an errno means, for the player and for stderr.
+std::string failure(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+
+// The database file is made by us, not by SQLite, so that it is private from the start. A
+// symbolic link (managed dot files) is followed to a regular file, which is then the file
+// used; a link to anything else, or to nothing, is refused. `path` becomes the file's real
+// path; `problem` says why when it can't be used.
+bool createPrivateFile(std::string& path, std::string& problem) {
+  struct stat link {};
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) {
+      problem = path + ": a link to nothing (" + std::strerror(errno) + ")";
+      return false;
+    }
+    std::string target = real;
+    std::free(real);
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      problem = path + ": a link to " + target + ", which is not a regular file";
+      return false;
+    }
+    path = target;
+  }
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    problem = failure(path, errno);
+    return false;
+  }
   struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok && st.st_uid == geteuid() && (st.st_mode & 077) != 0) ok = fchmod(fd, 0600) == 0;
+  if (!ok) problem = path + ": not a regular file";
+  if (ok && st.st_uid == geteuid() && (st.st_mode & 077) != 0 && fchmod(fd, 0600) != 0) {
+    problem = failure(path, errno);
+    ok = false;
+  }
   ::close(fd);
   return ok;
+}
+
+// Results that say the disk won't take the change, as opposed to a change refused for
+// what it is.
+bool isDiskFailure(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_NOLFS:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string utcStamp() {
@@ -160,7 +210,10 @@ struct SettingsDatabase::Impl {
       // now would commit on its own.
       if (impl_.depth > 0 && impl_.doomed) return SQLITE_ABORT;
       const int rc = sqlite3_step(stmt_);
-      if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_.failed();
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        impl_.failed();
+        impl_.noteFailure(rc);
+      }
       return rc;
     }
 
@@ -199,8 +252,16 @@ struct SettingsDatabase::Impl {
   int depth = 0;        // transaction nesting
   bool doomed = false;  // something in the open transaction failed: it must not commit
   std::function<void()> changeHook;
+  std::string problem;  // why changes can't be kept; empty while they can
 
   ~Impl() { closeDb(); }
+
+  // The first refusal of the disk is kept: from then on the store can't be trusted to save.
+  void noteFailure(int rc) {
+    if (!problem.empty() || !isDiskFailure(rc)) return;
+    problem = path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    std::fprintf(stderr, "settings: can't save to %s\n", problem.c_str());
+  }
 
   void closeDb() {
     for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
@@ -304,19 +365,82 @@ struct SettingsDatabase::Impl {
   bool openFile(const std::string& file) {
     closeDb();
     path = file;
+    problem.clear();
+    if (!createPrivateFile(path, problem)) return refused();
     OpenLock lock(path);
-    if (!createPrivateFile(path)) return false;
     std::string reason;
     Opened opened = tryOpen(reason);
     if (opened == Opened::kDamaged) {
-      if (!moveAside(reason) || !createPrivateFile(path)) return false;
+      if (!moveAside(reason)) {
+        problem = failure(path, errno);
+        return refused();
+      }
+      if (!createPrivateFile(path, problem)) return refused();
       opened = tryOpen(reason);
     }
     if (opened != Opened::kOk) {
       closeDb();
-      return false;
+      problem = path + ": " + reason;
+      return refused();
     }
     return true;
+  }
+
+  bool refused() {
+    std::fprintf(stderr, "settings: can't open %s\n", problem.c_str());
+    return false;
+  }
+
+  // Every key and value of the database at `file`, read without changing anything there
+  // (the folder may be read-only: a database whose journal can't be opened is read as it
+  // lies in its file).
+  static std::shared_ptr<SettingsStore> readOnlyCopy(sqlite3* open, const std::string& file) {
+    sqlite3* db = open;
+    if (!db) {
+      struct stat st {};
+      if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+      for (const std::string& name : {file, "file:" + file + "?immutable=1"}) {
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+        if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "SELECT count(*) FROM registry_value", nullptr, nullptr, nullptr) == SQLITE_OK) {
+          break;
+        }
+        sqlite3_close(db);
+        db = nullptr;
+      }
+      if (!db) return nullptr;
+      sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(kMaxValueBytes + 64 * 1024));
+    }
+    auto copy = std::make_shared<MemorySettingsStore>();
+    copy->open("");
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT path FROM registry_key", -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (p) copy->createKey(p);
+      }
+    }
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT path, name, type, data FROM registry_value", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const int64_t type = sqlite3_column_int64(stmt, 2);
+        const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 3));
+        const int size = sqlite3_column_bytes(stmt, 3);
+        if (!p || !n || type < 0 || type > 0xFFFFFFFFll || size < 0 || static_cast<size_t>(size) > kMaxValueBytes)
+          continue;
+        // A value's key may be missing from a damaged file; the copy makes it.
+        copy->createKey(p);
+        copy->writeValue(p, n, static_cast<uint32_t>(type),
+                         std::span<const uint8_t>(data, data ? static_cast<size_t>(size) : 0));
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (db != open) sqlite3_close(db);
+    return copy;
   }
 };
 
@@ -328,7 +452,17 @@ bool SettingsDatabase::open(std::string_view keyPath) {
   std::lock_guard lock(impl_->mutex);
   impl_->closeDb();
   const std::string folder = folderForKeyPath(keyPath);
-  if (folder.empty() || !makePrivateFolder(folder)) return false;
+  impl_->problem.clear();
+  if (folder.empty()) {
+    impl_->path.clear();
+    impl_->problem = "no configuration folder (HOME and XDG_CONFIG_HOME are unset)";
+    return impl_->refused();
+  }
+  impl_->path = folder + "/" + kFileName;
+  if (!makePrivateFolder(folder)) {
+    impl_->problem = failure(folder, errno);
+    return impl_->refused();
+  }
   return impl_->openFile(folder + "/" + kFileName);
 }
 
@@ -461,7 +595,10 @@ bool SettingsDatabase::transaction(const std::function<bool()>& body) {
   }
   // IMMEDIATE takes the write lock at once (waiting for another process's transaction), so
   // what the body reads is still the truth when it writes.
-  if (d.exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+  if (const int rc = d.exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+    d.noteFailure(rc);
+    return false;
+  }
   d.depth = 1;
   d.doomed = false;
   bool ok = false;
@@ -475,9 +612,24 @@ bool SettingsDatabase::transaction(const std::function<bool()>& body) {
   d.depth = 0;
   const bool commit = ok && !d.doomed;
   d.doomed = false;
-  if (commit && d.exec("COMMIT") == SQLITE_OK) return true;
+  if (commit) {
+    const int rc = d.exec("COMMIT");
+    if (rc == SQLITE_OK) return true;
+    d.noteFailure(rc);
+  }
   if (!sqlite3_get_autocommit(d.db)) d.exec("ROLLBACK");
   return false;
+}
+
+std::string SettingsDatabase::saveProblem() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->problem;
+}
+
+std::shared_ptr<SettingsStore> SettingsDatabase::copyToMemory() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->path.empty()) return nullptr;
+  return Impl::readOnlyCopy(impl_->db, impl_->path);
 }
 
 bool SettingsDatabase::setPageLimitForTests(int pages) {

@@ -10,7 +10,8 @@ namespace plat {
 // change commits on its own, and a transaction sees and writes the database as one unit,
 // so a crash leaves either all of it or none. A file that is not a database, or a damaged
 // one, is moved aside under a timestamped name (reported on stderr) and a fresh one is
-// started, so that settings keep working after the damage.
+// started, so that settings keep working after the damage. A symbolic link is followed to
+// the regular file it names.
 class SettingsDatabase final : public SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.sqlite";
@@ -42,6 +43,9 @@ class SettingsDatabase final : public SettingsStore {
   std::optional<std::vector<NamedValue>> values(std::string_view path) override;
 
   bool transaction(const std::function<bool()>& body) override;
+  std::string saveProblem() const override;
+  // What the file holds, also when it could not be opened for writing.
+  std::shared_ptr<SettingsStore> copyToMemory() override;
 
   // Called after every change made inside a transaction, before it commits: lets a test
   // stop the process in the middle of one.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,7 +68,17 @@ class SettingsStore {
   // for a store on disk other processes) see it whole or not at all, and cannot change
   // the store between the body's reads and its writes. Nested calls join the outer one.
   virtual bool transaction(const std::function<bool()>& body) = 0;
+
+  // Why the store can't keep changes ("<file>: <reason>"), empty while it can: set when it
+  // could not be opened and by the first write the disk refused (full, read-only, failing).
+  virtual std::string saveProblem() const { return {}; }
+  // Everything that can still be read of the store, in a store in memory (opened): the
+  // stand-in for a session whose changes can't be kept. Null when nothing can be read.
+  virtual std::shared_ptr<SettingsStore> copyToMemory();
 };
+
+// Copies every key and value of an open store into another; false when a read fails.
+bool copyStore(SettingsStore& from, SettingsStore& to);
 
 // True when the two names are equal without regard to ASCII case.
 bool sameName(std::string_view a, std::string_view b);

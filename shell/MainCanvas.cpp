@@ -1,5 +1,7 @@
 #include "shell/MainCanvas.h"
 
+#include <algorithm>
+
 #include "base/Color.h"
 #include "base/Cursor.h"
 #include "base/Event.h"
@@ -236,8 +238,10 @@ void MainCanvas::showPreview(int game) {
   }
   User* settings = getSettings();
   const String key(gameKey(game));
-  const int wins = settings != nullptr ? settings->getInt(key + "W", 0) : 0;
-  const int losses = settings != nullptr ? settings->getInt(key + "L", 0) : 0;
+  // A damaged store's counts are shown within what play can reach.
+  const int wins = settings != nullptr ? std::clamp(settings->getInt(key + "W", 0), 0, SolitaireState::kMaxCount) : 0;
+  const int losses =
+      settings != nullptr ? std::clamp(settings->getInt(key + "L", 0), 0, SolitaireState::kMaxCount) : 0;
   if (TextSprite* text = sprite<TextSprite>(kRecordText)) {
     text->setText(menu::formatRecord(m_recordFormat.c_str(), wins, losses).c_str());
     text->setVisible(true);

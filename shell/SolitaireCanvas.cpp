@@ -179,6 +179,10 @@ bool SolitaireCanvas::handleAction() {
     default:
       break;
   }
+  // Every move, undo, deal and turn of the stock comes through here, so this is where the
+  // position and the counts reach the store: a kill loses at most the move in flight. A
+  // pointer move changes nothing worth a look at the store.
+  if (e->id != Event::MOUSE_MOVE && e->id != Event::MOUSE_DRAG) m_state->persist();
   return true;
 }
 
@@ -719,7 +723,7 @@ void SolitaireCanvas::putScore(int index, ImageArray* images, int& image, int& n
 }
 
 void SolitaireCanvas::putConfirmBox(int index, ImageArray* images, int& image, int& number) {
-  Ref<AnimateSprite> box = make<AnimateSprite>(imageOrNull(images, image++), 1, 3);
+  Ref<AnimateSprite> box = make<AnimateSprite>(imageOrNull(images, image++), 1, table::kBoxFrames);
   const int x = layoutInt(number++);
   const int y = layoutInt(number++);
   box->setLocation(x, y);
@@ -962,7 +966,7 @@ bool SolitaireCanvas::dealFlow(bool fresh, bool sameDeal) {
 
 void SolitaireCanvas::askConfirmBox() {
   if (AnimateSprite* box = spriteAs<AnimateSprite>(m_flow.confirmBox)) {
-    box->setFrame(m_nPendingCommand == table::kReplay ? 0 : m_nPendingCommand == table::kGiveUp ? 2 : 1);
+    box->setFrame(table::confirmFrame(m_nPendingCommand, m_settings == nullptr || m_settings->canSave()));
     box->setVisible(true);
   }
   for (int i = m_flow.confirmBox + 1; m_flow.confirmBox >= 0 && i <= m_flow.confirmBox + 2; ++i) {

@@ -1,21 +1,35 @@
 #include "shell/SolitaireState.h"
 
+#include <algorithm>
+#include <utility>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "base/ByteArrayInputStream.h"
 #include "base/ByteArrayOutputStream.h"
+#include "base/SyncLock.h"
 #include "engine/User.h"
 #include "shell/SolitaireDeck.h"
 
 namespace {
 const CardPile kNoPile;
+
+std::string utcStamp() {
+  const time_t now = time(nullptr);
+  tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
 }
+}  // namespace
 
 SolitaireState::SolitaireState(lang::User* settings, int packs, const lang::String& key, int piles)
     : m_settings(settings), m_packs(packs), m_key(key), m_piles(piles) {
   if (m_settings) {
-    m_wins = m_settings->getInt(m_key + "W", 0);
-    m_losses = m_settings->getInt(m_key + "L", 0);
+    m_wins = std::clamp(m_settings->getInt(m_key + "W", 0), 0, kMaxCount);
+    m_losses = std::clamp(m_settings->getInt(m_key + "L", 0), 0, kMaxCount);
   }
 }
 
@@ -47,7 +61,7 @@ bool SolitaireState::newGame(bool resetScore) {
     m_score = 0;
     m_level = 1;
   } else {
-    ++m_level;
+    m_level = std::min(m_level + 1, kMaxLevel);
   }
   m_deck->markStart();
   m_givenUp = false;
@@ -67,7 +81,7 @@ bool SolitaireState::newGame(bool resetScore) {
 
 bool SolitaireState::forfeit() {
   if (!m_ended && m_outcome == Outcome::None) {
-    ++m_losses;
+    countLoss(1);
     m_outcome = Outcome::Lost;
   }
   m_ended = true;
@@ -76,10 +90,7 @@ bool SolitaireState::forfeit() {
   return true;
 }
 
-void SolitaireState::save() {
-  saveStats();
-  saveGame();
-}
+void SolitaireState::save() { persist(); }
 
 bool SolitaireState::isFinished() const {
   if (!m_ended) return false;
@@ -87,10 +98,82 @@ bool SolitaireState::isFinished() const {
   return !m_settings || m_settings->getInt("AUTOGAMEOVER", 1) == 1;
 }
 
+int SolitaireState::saturated(int64_t value, int limit) {
+  return static_cast<int>(std::clamp<int64_t>(value, -static_cast<int64_t>(limit), limit));
+}
+
+void SolitaireState::addScore(int n) { m_score = saturated(static_cast<int64_t>(m_score) + n, kMaxScore); }
+
+void SolitaireState::subtractScore(int n) { m_score = saturated(static_cast<int64_t>(m_score) - n, kMaxScore); }
+
+void SolitaireState::countWin(int delta) {
+  lang::SyncLock lock(this, true);
+  m_wins = std::clamp(m_wins + delta, 0, kMaxCount);
+  m_unsavedWins += delta;
+}
+
+void SolitaireState::countLoss(int delta) {
+  lang::SyncLock lock(this, true);
+  m_losses = std::clamp(m_losses + delta, 0, kMaxCount);
+  m_unsavedLosses += delta;
+}
+
+void SolitaireState::resetStats() {
+  lang::SyncLock lock(this, true);
+  m_wins = m_losses = 0;
+  m_unsavedWins = m_unsavedLosses = 0;
+  if (!m_settings) return;
+  m_settings->update([&] {
+    m_settings->setInt(m_key + "W", 0);
+    m_settings->setInt(m_key + "L", 0);
+    return true;
+  });
+}
+
+void SolitaireState::takeUnsavedCounts(int& wins, int& losses) {
+  lang::SyncLock lock(this, true);
+  wins = std::exchange(m_unsavedWins, 0);
+  losses = std::exchange(m_unsavedLosses, 0);
+}
+
+void SolitaireState::writeCounts(int wins, int losses) {
+  if (wins != 0) m_settings->addToInt(m_key + "W", wins, 0, kMaxCount);
+  if (losses != 0) m_settings->addToInt(m_key + "L", losses, 0, kMaxCount);
+}
+
 void SolitaireState::saveStats() {
   if (!m_settings) return;
-  m_settings->setInt(m_key + "W", m_wins);
-  m_settings->setInt(m_key + "L", m_losses);
+  int wins = 0, losses = 0;
+  takeUnsavedCounts(wins, losses);
+  if (wins == 0 && losses == 0) return;
+  m_settings->update([&] {
+    writeCounts(wins, losses);
+    return true;
+  });
+}
+
+void SolitaireState::persist() {
+  if (!m_settings) return;
+  lang::Ref<lang::ByteArray> image;
+  int wins = 0, losses = 0;
+  {
+    // Blitz counts on its clock's thread; what is taken here is written once.
+    lang::SyncLock lock(this, true);
+    image = writeImage();
+    const bool sameImage = m_imageWritten && m_writtenImage.size() == static_cast<size_t>(image->length) &&
+                           std::equal(m_writtenImage.begin(), m_writtenImage.end(), image->data);
+    if (sameImage && m_unsavedWins == 0 && m_unsavedLosses == 0) return;
+    takeUnsavedCounts(wins, losses);
+    m_writtenImage.assign(image->data, image->data + image->length);
+    m_imageWritten = true;
+  }
+  // The counts and the position go together: a kill never keeps a counted end without the
+  // position that ended, or the other way round.
+  m_settings->update([&] {
+    writeCounts(wins, losses);
+    m_settings->setBytes(m_key, *image);
+    return true;
+  });
 }
 
 int SolitaireState::imageVersion() const {
@@ -122,6 +205,9 @@ bool SolitaireState::saveGame() {
   if (!m_settings) return false;
   lang::Ref<lang::ByteArray> image = writeImage();
   m_settings->setBytes(m_key, *image);
+  lang::SyncLock lock(this, true);
+  m_writtenImage.assign(image->data, image->data + image->length);
+  m_imageWritten = true;
   return true;
 }
 
@@ -129,7 +215,26 @@ bool SolitaireState::loadGame() {
   if (!m_settings) return false;
   lang::ByteArray bytes;
   if (!m_settings->getBytes(m_key, bytes)) return false;
-  return readImage(bytes.data, bytes.length);
+  if (readImage(bytes.data, bytes.length)) {
+    m_writtenImage.assign(bytes.data, bytes.data + bytes.length);
+    m_imageWritten = true;
+    return true;
+  }
+  // "No game stored" is no damage.
+  const bool noGame = bytes.length == 2 && bytes.data[0] == imageVersion() && bytes.data[1] == 0;
+  if (!noGame) keepRefusedImage(bytes);
+  return false;
+}
+
+void SolitaireState::keepRefusedImage(const lang::ByteArray& bytes) {
+  // Under REFUSED, named after the game and the time: each refusal keeps its own bytes.
+  const std::string name = std::string("REFUSED\\") + m_key.c_str() + "-" + utcStamp();
+  std::string key = name;
+  lang::ByteArray held;
+  for (int n = 2; m_settings->getBytes(key.c_str(), held) && n < 100; ++n) key = name + "-" + std::to_string(n);
+  m_settings->setBytes(key.c_str(), bytes);
+  std::fprintf(stderr, "saved game: the %s game in the settings (%d bytes) could not be read; kept it as %s\n",
+               m_key.c_str(), bytes.length, key.c_str());
 }
 
 bool SolitaireState::readImage(const uint8_t* data, int length) {
@@ -145,9 +250,11 @@ bool SolitaireState::readImage(const uint8_t* data, int length) {
   bool emptyStart = false;
   if (!saved::checkDeckPart(in, m_packs, emptyStart)) return false;
   const int deckEnd = in.consumed();
-  const int score = in.i32();
-  const int startScore = in.i32();
-  const int level = in.i32();
+  // Numbers beyond any that play can reach are held to the limits, so that no later sum
+  // (the win bonus, the next level) can overflow.
+  const int score = std::min(in.i32(), kMaxScore);
+  const int startScore = std::min(in.i32(), kMaxScore);
+  const int level = std::min(in.i32(), kMaxLevel);
   // Scores only grow from 0 and levels from 1.
   if (!in.ok() || level < 1 || score < 0 || startScore < 0) return false;
   if (!acceptsTotals(score, startScore, level)) return false;
@@ -224,13 +331,13 @@ void SolitaireState::settleDeal(bool goesOn, bool wonPosition) {
   if (wonPosition) {
     if (m_outcome == Outcome::Won) return;
     // A deal counted as lost and then completed after all is a win.
-    if (m_outcome == Outcome::Lost) --m_losses;
-    ++m_wins;
+    if (m_outcome == Outcome::Lost) countLoss(-1);
+    countWin(1);
     m_won = true;
-    m_score += winBonus();
+    addScore(winBonus());
     m_outcome = Outcome::Won;
   } else if (m_outcome == Outcome::None) {
-    ++m_losses;
+    countLoss(1);
     m_outcome = Outcome::Lost;
   }
 }
@@ -238,10 +345,10 @@ void SolitaireState::settleDeal(bool goesOn, bool wonPosition) {
 void SolitaireState::reopenDeal() {
   if (m_ended) {
     if (m_outcome == Outcome::Lost) {
-      --m_losses;
+      countLoss(-1);
     } else if (m_outcome == Outcome::Won) {
-      --m_wins;
-      m_score -= winBonus();
+      countWin(-1);
+      subtractScore(winBonus());
     }
     m_outcome = Outcome::None;
   }

@@ -1,17 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "base/Object.h"
 #include "base/Ref.h"
 #include "base/String.h"
+#include "engine/User.h"
 #include "shell/CardPile.h"
 #include "shell/MoveRecord.h"
 #include "shell/SavedGame.h"
 
 class SolitaireDeck;
-namespace lang {
-class User;
-}
 
 // The rules object of one game: the deck, score, level, undo history, the win
 // and loss counters and the piles, and the life of a deal (new game, replay,
@@ -24,6 +23,13 @@ class SolitaireState : public lang::Object {
   // again counts nothing more, and completing it then turns the loss into a win.
   enum class Outcome { None, Won, Lost };
 
+  // Sane bounds of what is counted and scored: nobody plays ten million deals, and a store
+  // that holds more is damaged. Counts, scores and levels read are held to them, and sums
+  // stop at them instead of wrapping round.
+  static constexpr int kMaxCount = 9999999;
+  static constexpr int kMaxScore = lang::User::kMaxScore;
+  static constexpr int kMaxLevel = lang::User::kMaxLevel;
+
   ~SolitaireState() override;
   static const char* className() { return "SolitaireState"; }
   bool instanceOf(const char* name) const override;
@@ -35,7 +41,7 @@ class SolitaireState : public lang::Object {
   virtual bool newGame(bool resetScore);
   // Gives the deal up; a deal that was not yet counted counts as lost.
   virtual bool forfeit();
-  // The counters, then the position.
+  // What changed since the last write (see persist).
   virtual void save();
   virtual bool isFinished() const;
   virtual bool isWon() const { return m_won; }
@@ -45,11 +51,19 @@ class SolitaireState : public lang::Object {
   virtual bool saveGame();
   virtual bool loadGame();
 
+  // Writes the counts counted since the last write, as increments of the stored counts, so
+  // that copies of the program running at once add up rather than overwrite each other.
   void saveStats();
-  // The options dialog's statistics reset.
-  void resetStats() { m_wins = m_losses = 0; }
-  void addScore(int n) { m_score += n; }
-  void subtractScore(int n) { m_score -= n; }
+  // Writes what changed since the last write as one change of the store: the counts (as
+  // above) and the position. The table calls it after every event it handled (a move, an
+  // undo, a deal, a turn of the stock, giving up), on the input thread and outside the
+  // canvas lock, so that a kill loses at most the move in flight. Nothing is written when
+  // nothing changed.
+  void persist();
+  // The options dialog's statistics reset, stored at once.
+  void resetStats();
+  void addScore(int n);
+  void subtractScore(int n);
   int getScore() const { return m_score; }
   int getStartScore() const { return m_startScore; }
   int getLevel() const { return m_level; }
@@ -95,6 +109,8 @@ class SolitaireState : public lang::Object {
   lang::Ref<MoveRecord> popRecord();
   void setEnded(bool ended) { m_ended = ended; }
   void setScore(int score) { m_score = score; }
+  // Sums held to -limit..limit instead of wrapping round.
+  static int saturated(int64_t value, int limit);
 
   // The end test after a move: the deal ends when it does not go on. Its first
   // end is counted: a win adds to the wins and the bonus to the score, anything
@@ -141,7 +157,21 @@ class SolitaireState : public lang::Object {
   lang::String m_key;
   int m_wins = 0;
   int m_losses = 0;
+  // Counted since the last write (an undo counts back); written as increments.
+  int m_unsavedWins = 0;
+  int m_unsavedLosses = 0;
+  // The image last written or read, so that an unchanged position is not written again.
+  std::vector<uint8_t> m_writtenImage;
+  bool m_imageWritten = false;
   Outcome m_outcome = Outcome::None;
-  bool m_keepOrder = false;  // the next deal takes the injected order as it stands
+  bool m_keepOrder = false;
+  void countWin(int delta);
+  void countLoss(int delta);
+  void takeUnsavedCounts(int& wins, int& losses);
+  // Adds the counts to the stored ones; part of a change of the store.
+  void writeCounts(int wins, int losses);
+  // A refused image is kept in the store under a name of its own, so the next write of the
+  // position does not destroy what a repair might still save.
+  void keepRefusedImage(const lang::ByteArray& bytes);  // the next deal takes the injected order as it stands
   std::vector<CardPile> m_piles;
 };

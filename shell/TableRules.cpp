@@ -8,6 +8,12 @@
 
 namespace table {
 
+int confirmFrame(int command, bool canSave) {
+  if (command == kReplay) return 0;
+  if (command == kGiveUp) return 2;
+  return canSave ? 1 : 3;
+}
+
 bool releaseDrops(uint32_t pressTime, int pressX, int pressY, uint32_t releaseTime, int x, int y) {
   // Unsigned difference: the tick count wraps, and a release just after the wrap must not
   // look like one from long ago (or from the future).

@@ -33,6 +33,11 @@ enum Command : int32_t {
   kGiveUp = 8,
 };
 
+// The confirmation box's frames: replay, leave, give up, and the leave box of a session
+// whose settings can't be saved, which must not promise that the game is kept.
+constexpr int kBoxFrames = 4;
+int confirmFrame(int command, bool canSave);
+
 constexpr int kClickMs = 250;
 constexpr int kClickPixels = 18;
 constexpr int kStepPixels = 40;

@@ -351,20 +351,26 @@ TEST_P(UserTest, ConcurrentThreadsLoseNothing) {
 INSTANTIATE_TEST_SUITE_P(Both, UserTest, testing::ValuesIn(kBackends),
                          [](const testing::TestParamInfo<Backend>& info) { return info.param.name; });
 
-TEST(User, StoreThatCannotBeOpenedGivesDefaultsAndKeepsScoresInMemory) {
+// Nothing on disk can be opened: the session keeps its changes in memory and says why.
+TEST(User, StoreThatCannotBeOpenedKeepsTheSessionsChangesInMemory) {
   TempFolder home;
   const std::string blocked = home / "file";
   FILE* f = fopen(blocked.c_str(), "w");
   ASSERT_TRUE(f);
   fclose(f);
   ScopedConfigHome config(blocked);  // a file where the folder should be
+  testing::internal::CaptureStderr();
   Ref<User> user = make<User>();
   user->open("quillbrook");
-  EXPECT_FALSE(user->isOpen());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(blocked + "/Kestavane/quillbrook"), std::string::npos) << err;
+  EXPECT_FALSE(user->canSave());
+  const std::string problem = user->saveProblem().c_str();
+  EXPECT_NE(problem.find(blocked + "/Kestavane/quillbrook: Not a directory"), std::string::npos) << problem;
   user->setInt("X", 3);
-  EXPECT_EQ(user->getInt("X", 7), 7);
+  EXPECT_EQ(user->getInt("X", 7), 3);
   lang::ByteArray out;
-  EXPECT_FALSE(user->getBytes("X", out));
+  EXPECT_FALSE(user->getBytes("Y", out));
   EXPECT_EQ(user->addScore("a", "M", 1, 10, 0), 0);
   EXPECT_EQ(user->addScore("b", "M", 1, 20, 0), 0);
   EXPECT_EQ(user->getScore("M", 1), 10);

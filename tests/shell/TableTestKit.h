@@ -143,7 +143,7 @@ class FakeTable : public lang::SolitaireCanvas {
     lang::Ref<lang::AnimateSprite> over = lang::make<lang::AnimateSprite>(blank(50, 20).get(), 1, 1);
     over->setVisible(false);
     put(kGameOver, over.get());
-    lang::Ref<lang::AnimateSprite> box = lang::make<lang::AnimateSprite>(blank(100, 60).get(), 1, 3);
+    lang::Ref<lang::AnimateSprite> box = lang::make<lang::AnimateSprite>(blank(100, 80).get(), 1, table::kBoxFrames);
     box->setVisible(false);
     put(kBox, box.get());
     button(kBox + 1, 250, 250, 4);
@@ -195,6 +195,7 @@ class FakeTable : public lang::SolitaireCanvas {
     if (SolitaireCanvas::mousePressed(e)) return true;
     if (confirmBoxPressed(e)) return true;
     ++gamePresses;
+    if (pressMoves) game()->move(FakeGame::kColumn, FakeGame::kFoundation);
     return false;
   }
   bool dropCards(lang::Event*) override {
@@ -254,6 +255,7 @@ class FakeTable : public lang::SolitaireCanvas {
   std::vector<int> commands;
   std::vector<std::string> tracks;
   int gamePresses = 0;
+  bool pressMoves = false;  // a press on the table moves the column's top card home
   int drops = 0;
   int autoPlays = 0;
 };

@@ -29,7 +29,7 @@ const Picture kPictures[] = {
     {"iminicards", Kind::Png, 14, 4, 11, 15}, {"ibg", Kind::Jpeg, 1, 1, 640, 480},
     {"inames", Kind::Png, 1, 13, 220, 30},    {"ibmenu", Kind::Png, 1, 2, 84, 26},
     {"ibdeal", Kind::Png, 1, 4, 100, 26},     {"ibundo", Kind::Png, 1, 2, 84, 26},
-    {"ibyesno", Kind::Png, 1, 4, 76, 26},     {"iconfirm", Kind::Gif, 1, 3, 300, 128},
+    {"ibyesno", Kind::Png, 1, 4, 76, 26},     {"iconfirm", Kind::Gif, 1, 4, 300, 128},
     {"idigits", Kind::Png, 15, 1, 14, 22},    {"igameover", Kind::Png, 1, 1, 320, 76},
     {"ideckcase", Kind::Png, 1, 1, 90, 104},  {"ideckdeal", Kind::Png, 1, 2, 64, 112},
     {"ideckstack", Kind::Png, 1, 5, 64, 86},  {"imainbg", Kind::Png, 1, 1, 640, 480},

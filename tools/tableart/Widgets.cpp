@@ -101,12 +101,14 @@ std::unique_ptr<artkit::Canvas> makeConfirmBox() {
     const char* title;
     const char* line;
   };
-  static const Text kTexts[3] = {{"Replay this deal?", "The same cards are dealt again."},
-                                 {"Leave this game?", "Your game is kept for next time."},
-                                 {"Give up this game?", "It counts as a lost game."}};
-  auto c = std::make_unique<artkit::Canvas>(kBoxW, 3 * kBoxH);
+  // The last is the leave box of a session whose settings can't be saved.
+  static const Text kTexts[kBoxFrames] = {{"Replay this deal?", "The same cards are dealt again."},
+                                          {"Leave this game?", "Your game is kept for next time."},
+                                          {"Give up this game?", "It counts as a lost game."},
+                                          {"Leave this game?", "It can't be kept: saving has failed."}};
+  auto c = std::make_unique<artkit::Canvas>(kBoxW, kBoxFrames * kBoxH);
   cairo_t* cr = c->cr();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kBoxFrames; ++i) {
     const double y = i * kBoxH;
     // A square walnut frame (the box is stored without transparency) around parchment.
     cairo_rectangle(cr, 0, y, kBoxW, kBoxH);

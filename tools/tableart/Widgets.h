@@ -27,7 +27,7 @@ std::unique_ptr<artkit::Canvas> makeButtonFrames(int w, int h, std::initializer_
 
 // Confirmation box: 3 rows (replay, leave, give up); the yes and no buttons sit in
 // the space left at its foot.
-constexpr int kBoxW = 300, kBoxH = 128;
+constexpr int kBoxW = 300, kBoxH = 128, kBoxFrames = 4;
 constexpr int kYesX = 62, kYesY = 88, kNoX = 162, kNoY = 88;
 std::unique_ptr<artkit::Canvas> makeConfirmBox();
 
