@@ -320,7 +320,7 @@ Ref<Hashtable> User::loadScores(const std::vector<plat::NamedValue>& stored, int
   for (;; ++i) {
     int score = decodeInt(lookUp(index, numbered(kScore, i)), -1);
     if (score == -1) break;
-    score = std::clamp(score, 0, kMaxScore);
+    score = std::clamp(score, -kMaxScore, kMaxScore);
     const String name = decodeString(lookUp(index, numbered(kScoreName, i)), String());
     const String mode = decodeString(lookUp(index, numbered(kScoreMode, i)), String());
     const int setting = decodeInt(lookUp(index, numbered(kScoreSetting, i)), 0);

@@ -52,7 +52,8 @@ class User : public Object {
  public:
   static constexpr int kMaxScores = 10;
   static constexpr int kDefaultCredits = 500000;
-  // Beyond any score or level play reaches: rows read from the store are held to them.
+  // Beyond any score (either way) or level play reaches: rows read from the store are held
+  // to them.
   static constexpr int kMaxScore = 999999999;
   static constexpr int kMaxLevel = 999999;
 

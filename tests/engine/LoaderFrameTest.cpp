@@ -18,6 +18,7 @@
 #include "platform/ImagePack.h"
 #include "platform/ResourceLibraryWriter.h"
 #include "support/ImageFixtures.h"
+#include "support/TempFolder.h"
 
 using lang::AudioClip;
 using lang::GameCanvas;
@@ -418,4 +419,38 @@ TEST_F(Loader, StoppingTheLoadEndsTheSoundSetUpsWait) {
   EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::milliseconds(LoaderFrame::kSoundRetryDelay));
   EXPECT_EQ(device.tries(), "a") << "the wait went on to the other tries";
   real->setCanvas(nullptr);
+}
+
+// Settings that can't be saved are told once, in the frame's own box, naming the file and
+// the reason; asking for the box never waits for the player.
+TEST_F(Loader, SettingsThatCantBeSavedAreToldOnceInTheFrame) {
+  ASSERT_TRUE(frame->create(nullptr, lang::Rectangle(0, 0, 640, 480)));
+  TempFolder home;
+  const std::string blocked = home / "file";
+  fixtures::writeFile(blocked, {1, 2, 3});
+  ScopedConfigHome config(blocked);
+  testing::internal::CaptureStderr();
+  frame->init(nullptr, String(), "quillbrook");
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(frame->getSettings() != nullptr);
+  EXPECT_FALSE(frame->getSettings()->canSave());
+  EXPECT_EQ(fake->nativeBoxes(), 0) << "shown before the window thread got to it";
+  plat::pumpMessages();
+  ASSERT_EQ(fake->nativeBoxes(), 1);
+  EXPECT_EQ(fake->lastNativeBoxCaption(), "Settings");
+  const std::string text = fake->lastNativeBoxText();
+  EXPECT_NE(text.find("Settings and games can't be saved"), std::string::npos) << text;
+  EXPECT_NE(text.find(blocked + "/Kestavane/quillbrook: Not a directory"), std::string::npos) << text;
+
+  // The session goes on in memory without another word.
+  std::thread game([&] {
+    for (int i = 0; i < 20; ++i) frame->getSettings()->setInt("SPIDERW", i);
+    frame->showError("asked from a game thread", "Test");  // returns at once
+  });
+  game.join();
+  EXPECT_EQ(frame->getSettings()->getInt("SPIDERW", 0), 19);
+  frame->init(nullptr, String(), "quillbrook");
+  plat::pumpMessages();
+  EXPECT_EQ(fake->nativeBoxes(), 2) << "told again";
+  EXPECT_EQ(fake->lastNativeBoxCaption(), "Test");
 }

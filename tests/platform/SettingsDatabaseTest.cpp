@@ -336,4 +336,76 @@ TEST(SettingsDatabase, KilledTransactionLeavesTheOldValues) {
   EXPECT_TRUE(filesStartingWith(dir.path(), "s.sqlite.damaged").empty());
 }
 
+// Managed dot files link settings.sqlite to a file elsewhere: the link is followed to a
+// regular file, which is made private; a link to anything else is refused.
+TEST(SettingsDatabase, ASymlinkedStoreIsFollowedToARegularFile) {
+  TempFolder home;
+  ScopedConfigHome config(home / "cfg");
+  const std::string folder = home / "cfg/Kestavane/quillbrook";
+  fs::create_directories(folder);
+  fs::create_directories(home / "dotfiles");
+  const std::string target = home / "dotfiles/settings.sqlite";
+  {
+    plat::SettingsDatabase db;
+    ASSERT_TRUE(db.openFile(target));
+    ASSERT_TRUE(writeText(db, "NAME", "Ann"));
+  }
+  chmod(target.c_str(), 0644);
+  fs::create_symlink(target, folder + "/settings.sqlite");
+  {
+    plat::SettingsDatabase db;
+    ASSERT_TRUE(db.open("Software\\Kestavane\\quillbrook")) << db.saveProblem();
+    EXPECT_EQ(readText(db, "NAME"), "Ann");
+    EXPECT_TRUE(writeText(db, "NAME", "Bo"));
+  }
+  EXPECT_TRUE(fs::is_symlink(folder + "/settings.sqlite")) << "the link was replaced";
+  EXPECT_EQ(modeOf(target), 0600u);
+  {
+    plat::SettingsDatabase db;
+    ASSERT_TRUE(db.openFile(target));
+    EXPECT_EQ(readText(db, "NAME"), "Bo");
+  }
+
+  struct Case {
+    const char* name;
+    std::string to;
+  };
+  fs::create_directories(home / "dotfiles/folder");
+  const Case refused[] = {{"a folder", home / "dotfiles/folder"}, {"nothing", home / "dotfiles/missing"}};
+  for (const Case& c : refused) {
+    fs::remove(folder + "/settings.sqlite");
+    fs::create_symlink(c.to, folder + "/settings.sqlite");
+    testing::internal::CaptureStderr();
+    plat::SettingsDatabase db;
+    EXPECT_FALSE(db.open("Software\\Kestavane\\quillbrook")) << c.name;
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(db.saveProblem().find(folder + "/settings.sqlite: a link to"), std::string::npos)
+        << c.name << ": " << db.saveProblem();
+    EXPECT_FALSE(fs::exists(home / "dotfiles/missing")) << c.name;
+  }
+}
+
+// What a store that can't be written to still holds is read into memory.
+TEST(SettingsDatabase, AStoreThatCantBeOpenedIsReadIntoMemory) {
+  TempFolder dir;
+  const std::string path = dir / "s.sqlite";
+  {
+    plat::SettingsDatabase db;
+    ASSERT_TRUE(db.openFile(path));
+    ASSERT_TRUE(writeText(db, "NAME", "Ann"));
+    ASSERT_TRUE(db.createKey("A\\B"));
+    ASSERT_TRUE(db.writeValue("A\\B", "V", plat::kValueInteger, std::vector<uint8_t>{7, 0, 0, 0}));
+  }
+  plat::SettingsDatabase db;
+  ASSERT_TRUE(db.openFile(path));
+  auto copy = db.copyToMemory();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(readText(*copy, "NAME"), "Ann");
+  auto v = copy->readValue("A\\B", "V");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->data, (std::vector<uint8_t>{7, 0, 0, 0}));
+  EXPECT_TRUE(writeText(*copy, "NAME", "Bo"));
+  EXPECT_EQ(readText(db, "NAME"), "Ann") << "the copy is the database's own";
+}
+
 }  // namespace
