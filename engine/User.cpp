@@ -118,8 +118,8 @@ bool User::canSave() const {
 String User::saveProblem() const {
   std::lock_guard lock(m_storeMutex);
   if (m_problem.empty()) return String();
-  const std::string text = "Settings and games can't be saved (" + m_problem +
-                           "). This session's changes are kept until you quit.";
+  const std::string text =
+      "Settings and games can't be saved.\n" + m_problem + "\nThis session's changes are kept until you quit.";
   return String(text.c_str());
 }
 
@@ -136,7 +136,7 @@ bool User::switchToMemory(const std::shared_ptr<plat::SettingsStore>& failed) {
   if (!copy) {
     copy = std::make_shared<plat::MemorySettingsStore>();
     copy->open("");
-    problem += "; nothing could be read from it";
+    problem += " (what it held could not be read)";
   }
   {
     std::lock_guard lock(m_storeMutex);

@@ -396,9 +396,13 @@ struct SettingsDatabase::Impl {
   // lies in its file).
   static std::shared_ptr<SettingsStore> readOnlyCopy(sqlite3* open, const std::string& file) {
     sqlite3* db = open;
+    auto copy = std::make_shared<MemorySettingsStore>();
+    copy->open("");
     if (!db) {
       struct stat st {};
-      if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+      // No file yet: nothing to read, nothing lost.
+      if (stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return copy;
+      if (!S_ISREG(st.st_mode)) return nullptr;
       for (const std::string& name : {file, "file:" + file + "?immutable=1"}) {
         const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
         if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK &&
@@ -411,8 +415,6 @@ struct SettingsDatabase::Impl {
       if (!db) return nullptr;
       sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(kMaxValueBytes + 64 * 1024));
     }
-    auto copy = std::make_shared<MemorySettingsStore>();
-    copy->open("");
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT path FROM registry_key", -1, &stmt, nullptr) == SQLITE_OK) {
       while (sqlite3_step(stmt) == SQLITE_ROW) {

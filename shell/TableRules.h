@@ -34,7 +34,7 @@ enum Command : int32_t {
 };
 
 // The confirmation box's frames: replay, leave, give up, and the leave box of a session
-// whose settings can't be saved, which must not promise that the game is kept.
+// whose settings can't be saved, which tells that the game is kept only until the program ends.
 constexpr int kBoxFrames = 4;
 int confirmFrame(int command, bool canSave);
 

@@ -105,7 +105,7 @@ std::unique_ptr<artkit::Canvas> makeConfirmBox() {
   static const Text kTexts[kBoxFrames] = {{"Replay this deal?", "The same cards are dealt again."},
                                           {"Leave this game?", "Your game is kept for next time."},
                                           {"Give up this game?", "It counts as a lost game."},
-                                          {"Leave this game?", "It can't be kept: saving has failed."}};
+                                          {"Leave this game?", "Your game is kept only until you quit."}};
   auto c = std::make_unique<artkit::Canvas>(kBoxW, kBoxFrames * kBoxH);
   cairo_t* cr = c->cr();
   for (int i = 0; i < kBoxFrames; ++i) {
