@@ -387,7 +387,8 @@ void User::changeScores(const std::function<bool(Hashtable&)>& change) {
   };
   std::shared_ptr<plat::SettingsStore> s = store();
   bool committed = save(*s);
-  if (!committed && switchToMemory(s)) committed = save(*store());
+  // Inside an update the outermost call swaps the store.
+  if (!committed && m_depth == 0 && switchToMemory(s)) committed = save(*store());
   if (committed) {
     m_storedCount = written;
   } else if (!fresh) {
