@@ -8,7 +8,7 @@
 
 namespace lang {
 
-uint32_t gDoubleClickTime = 500;  // the platform's, read again when the window system starts
+uint32_t gDoubleClickTime = 500;  // until the first window is made, then the desktop's
 plat::WindowHandle gFocusWindow = 0;
 
 Component::Component() : m_background(Color::black), m_foreground(Color::white) {}

@@ -18,7 +18,8 @@ namespace lang {
 constexpr uint32_t WM_REQUESTFOCUS = 0x464;  // set the focus to the receiving window
 constexpr uint32_t WM_DISPOSE = 0x465;       // destroy the receiving window
 
-// The double-click time, read once at start, and the window that last asked for the focus.
+// The double-click time (the desktop's once the first window is made), and the window that
+// last asked for the focus.
 extern uint32_t gDoubleClickTime;
 extern plat::WindowHandle gFocusWindow;
 

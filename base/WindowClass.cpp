@@ -20,6 +20,9 @@ WindowClass::~WindowClass() = default;
 void WindowClass::ensureRegistered() {
   // A second registration of the same name is refused and changes nothing.
   if (const uint16_t atom = plat::registerClass(m_info)) m_atom = atom;
+  // Every window is made after this, with the window system started: its clicks count by the
+  // desktop's double-click time.
+  gDoubleClickTime = plat::getDoubleClickTime();
 }
 
 }  // namespace lang

@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "platform/PictureScaler.h"
 #include "platform/Presentation.h"
 #include "platform/WindowBackend.h"
 #include "platform/X11Errors.h"
+#include "platform/XSettings.h"
 
 namespace plat {
 
@@ -397,6 +399,21 @@ class SdlBackend : public WindowBackend {
     checkThread();
     auto it = cursors_.find(c);
     if (it != cursors_.end()) SDL_SetCursor(it->second);
+  }
+
+  uint32_t doubleClickTime() override {
+    // The desktop's setting where its settings manager publishes it, then SDL's own, if set.
+    auto sane = [](long ms) { return ms > 0 && ms <= 5000; };
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+      if (const std::optional<int32_t> ms = desktopXSettingInt("Net/DoubleClickTime"); ms && sane(*ms))
+        return static_cast<uint32_t>(*ms);
+    }
+    if (const char* hint = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME)) {
+      const long ms = std::strtol(hint, nullptr, 10);
+      if (sane(ms)) return static_cast<uint32_t>(ms);
+    }
+    return kDefaultDoubleClickTime;
   }
 
   DisplayInfo display() override {

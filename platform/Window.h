@@ -281,7 +281,7 @@ int16_t getKeyState(int virtualKey);    // negative while the key is down, as of
 IntPoint getCursorPos();                // screen coordinates
 // The character the keyboard layout gives for the key message being handled; 0 when none.
 int toAscii(uint32_t virtualKey, uint32_t scanCode);
-uint32_t getDoubleClickTime();
+uint32_t getDoubleClickTime();  // the desktop's, as the window system found it when it started
 
 // Cursors.
 enum class SystemCursor { Arrow, Wait, Hand };

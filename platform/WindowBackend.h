@@ -84,6 +84,10 @@ class WindowBackend {
 
   virtual DisplayInfo display() = 0;
   virtual int nativeMessageBox(const std::string& text, const std::string& caption, uint32_t type) = 0;
+  // The desktop's double-click time in ms, asked once when the backend is installed.
+  virtual uint32_t doubleClickTime() { return kDefaultDoubleClickTime; }
+
+  static constexpr uint32_t kDefaultDoubleClickTime = 500;
 };
 
 // The SDL backend (the default); null when SDL's video cannot start.

@@ -119,6 +119,7 @@ void WindowSystem::install(std::unique_ptr<WindowBackend> backend) {
   std::unique_ptr<WindowSystem> ws(new WindowSystem());
   ws->backend_ = std::move(backend);
   ws->mainThread_ = std::this_thread::get_id();
+  ws->doubleClickTime_ = ws->backend_->doubleClickTime();
   std::lock_guard<std::mutex> l(instanceMutex());
   instance() = std::move(ws);
 }
@@ -1275,7 +1276,7 @@ WindowHandle getFocus() {
 int16_t getKeyState(int vk) { return WindowSystem::get().keyState(vk); }
 IntPoint getCursorPos() { return WindowSystem::get().cursorPos(); }
 int toAscii(uint32_t vk, uint32_t) { return WindowSystem::get().toAscii(vk); }
-uint32_t getDoubleClickTime() { return 500; }
+uint32_t getDoubleClickTime() { return WindowSystem::get().doubleClickTime(); }
 
 CursorHandle loadCursor(SystemCursor which) { return WindowSystem::get().backend().systemCursor(which); }
 CursorHandle createCursor(const uint32_t* argb, int width, int height, int hotX, int hotY) {

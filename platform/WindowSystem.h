@@ -53,6 +53,7 @@ class WindowSystem {
   static void shutdown();
 
   WindowBackend& backend() { return *backend_; }
+  uint32_t doubleClickTime() const { return doubleClickTime_; }
   bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
   std::recursive_mutex& treeMutex() { return tree_; }
@@ -123,6 +124,7 @@ class WindowSystem {
 
   std::unique_ptr<WindowBackend> backend_;
   std::thread::id mainThread_;
+  uint32_t doubleClickTime_ = WindowBackend::kDefaultDoubleClickTime;
 
   std::recursive_mutex tree_;
   std::map<WindowHandle, Win> windows_;
