@@ -147,6 +147,19 @@ TEST(MainCanvas, HoveringAGameShowsItsPreviewAndRecord) {
   EXPECT_EQ(m.button(MainCanvas::kExitButton)->getState(), ButtonSprite::NORMAL);
 }
 
+// Counts a damaged store holds beyond what play reaches are shown within it.
+TEST(MainCanvas, TheRecordShowsCountsWithinTheirBounds) {
+  Menu m([](User* u) {
+    u->setInt("CROSSW", -5);
+    u->setInt("CROSSL", 2147483647);
+  });
+  m.moveTo(MainCanvas::kFirstGameButton + 9);
+  const std::string record = m.sprite<lang::TextSprite>(MainCanvas::kRecordText)->getText().c_str();
+  EXPECT_EQ(record.find('-'), std::string::npos) << record;
+  EXPECT_EQ(record.find("2147483647"), std::string::npos) << record;
+  EXPECT_NE(record.find(std::to_string(SolitaireState::kMaxCount)), std::string::npos) << record;
+}
+
 TEST(MainCanvas, APreviewThatShowsIsNotRestartedAndANewGameReplacesIt) {
   Menu m;
   m.moveTo(MainCanvas::kFirstGameButton + 2);  // Circle: turned cards

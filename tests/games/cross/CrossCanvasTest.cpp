@@ -107,6 +107,36 @@ TEST_F(CrossTableTest, TheStockDealsOneCardSquaredOntoTheWasteAndNeverTurns) {
   EXPECT_EQ(s->pile(CrossState::kStock).count(), 0);
 }
 
+// A turn of the stock and its undo are in the settings store as soon as the table has
+// handled them: a kill then loses neither.
+TEST_F(CrossTableTest, EveryTurnAndUndoIsStoredAtOnce) {
+  Laid* s = lay([&](Laid& st) {
+    st.lay(CrossState::kStock, {c(2, 3), c(3, 3)}, 2);
+    st.lay(6, {c(9, 1)});
+    st.lay(7, {c(9, 2)});
+    st.lay(8, {c(10, 1)});
+    st.lay(9, {c(10, 2)});
+    st.lay(10, {c(11, 1)});
+    st.lay(2, {c(st.baseRank(), 3)});
+  });
+  auto stored = [&] {
+    lang::ByteArray b;
+    settings->getBytes("CROSS", b);
+    return std::vector<uint8_t>(b.data, b.data + b.length);
+  };
+  auto current = [&] {
+    lang::Ref<lang::ByteArray> b = s->writeImage();
+    return std::vector<uint8_t>(b->data, b->data + b->length);
+  };
+  press(centreX(CrossState::kStock), centreY(CrossState::kStock));
+  ASSERT_EQ(s->pile(CrossState::kWaste).count(), 1);
+  EXPECT_EQ(stored(), current()) << "the turn";
+  now += 1000;
+  press(130, 455);  // Undo
+  ASSERT_EQ(s->pile(CrossState::kWaste).count(), 0);
+  EXPECT_EQ(stored(), current()) << "the undo";
+}
+
 }  // namespace
 
 namespace {
