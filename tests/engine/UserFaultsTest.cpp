@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,48 @@ TEST(UserFaults, AFullDiskInTheMiddleOfASessionIsToldOnceAndLosesNothingOfIt) {
   ASSERT_TRUE(user->getBytes("IMAGE0", back));
   EXPECT_EQ(back.length, 900);
   expectSessionInMemory(*user, told, file);
+}
+
+// Whatever stands in the way, the session keeps its changes and the reason names the place.
+TEST(UserFaults, StoresThatCantBeOpenedSayWhere) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder)> make;  // given the product's folder
+    const char* where;                                    // below the config home
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a file where a folder should be",
+       [](const std::string& folder) {
+         fs::create_directories(fs::path(folder).parent_path());
+         std::ofstream(folder) << "x";
+       },
+       "/Kestavane/quillbrook", "Not a directory"},
+      {"a folder where the file should be",
+       [](const std::string& folder) { fs::create_directories(folder + "/settings.sqlite"); },
+       "/Kestavane/quillbrook/settings.sqlite", "Is a directory"},
+      {"a named pipe where the file should be",
+       [](const std::string& folder) {
+         fs::create_directories(folder);
+         mkfifo((folder + "/settings.sqlite").c_str(), 0600);
+       },
+       "/Kestavane/quillbrook/settings.sqlite", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    ScopedConfigHome config(home.path());
+    c.make(home / "Kestavane/quillbrook");
+    testing::internal::CaptureStderr();
+    Ref<User> user = make<User>();
+    user->open("quillbrook");
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(user->canSave()) << c.name;
+    const std::string problem = user->saveProblem().c_str();
+    EXPECT_NE(problem.find(home.path() + c.where + ": "), std::string::npos) << c.name << ": " << problem;
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << c.name << ": " << problem;
+    user->setInt("SPIDERW", 2);
+    EXPECT_EQ(user->getInt("SPIDERW", 0), 2) << c.name;
+  }
 }
 
 }  // namespace
