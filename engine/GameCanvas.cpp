@@ -65,9 +65,14 @@ void GameCanvas::paint(Graphics* g) {
     return;
   }
   SyncLock lock(this, true);
-  if (m_backBuffer) g->drawImage(m_backBuffer.get(), 0, 0);
   Rectangle exposed = g->getClipBounds();
   invalidate(&exposed);
+  // Drawn now rather than at the render thread's next frame: a screen's first picture would
+  // otherwise come a frame period after its window shows.
+  if (m_screenGraphics)
+    flush();
+  else if (m_backBuffer)
+    g->drawImage(m_backBuffer.get(), 0, 0);
 }
 
 void GameCanvas::update(Graphics* g) {

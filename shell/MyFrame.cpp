@@ -45,6 +45,10 @@ bool MyFrame::create(Component* parent, const Rectangle& client) {
   menu->setBackground(m_background.get());
   menu->setScheme(getSettings() != nullptr ? getSettings()->getInt("SCHEME", 0) : 0);
 
+  startLoading();
+  menu->requestFocus();
+  // The table popup's pictures are nothing the main menu shows: they are read while the
+  // loader reads the menu's.
   Ref<Image> images[MenuPopup::kImages];
   ImageArray array(MenuPopup::kImages);
   for (int i = 0; i < MenuPopup::kImages; ++i) {
@@ -54,9 +58,6 @@ bool MyFrame::create(Component* parent, const Rectangle& client) {
   m_menu = make<MenuPopup>(&array);
   m_menu->setLocation(kPopupX, kPopupY);
   m_menu->setVisible(false);  // until a table's menu button is hovered
-
-  startLoading();
-  menu->requestFocus();
   return true;
 }
 
