@@ -217,6 +217,36 @@ TEST(RichTextSprite, BoldWordsAreMeasuredInTheirOwnFont) {
   for (int i = 0; i < con->getLineCount(); ++i) EXPECT_LE(drawnWidth(con.get(), i), 200 - 4) << i;
 }
 
+// What the console paints stays inside its rectangle: lines of bold words, a word longer than
+// the line, and the instruction pages' lines that open in bold.
+TEST(RichTextSprite, NothingIsPaintedPastTheRightEdge) {
+  const struct {
+    const char* name;
+    int width;
+    const char* text;
+  } kCases[] = {
+      {"bold words", 200, "`bWWW MMM WWW MMM WWW MMM WWW MMM WWW MMM WWW MMM`/b"},
+      {"a word longer than the line", 80, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
+      {"a line that opens in bold", 480,
+       "`bLayout:`/b the centre with its Ace, four blades around it, eight cells of one card each, the "
+       "stock and its waste."},
+  };
+  for (const auto& c : kCases) {
+    Ref<RichTextSprite> con = make<RichTextSprite>(c.width, 200, 12, Color::white, nullptr, false);
+    con->setLocation(10, 0);
+    con->print(c.text);
+    Ref<lang::Image> img = make<lang::Image>(c.width + 40, 200, 1, false);
+    std::fill(img->getPixels(), img->getPixels() + (c.width + 40) * 200, 0xFF000000u);
+    con->paint(img->getGraphics().get());
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < c.width + 40; ++x)
+        if (img->getPixels()[y * (c.width + 40) + x] != 0xFF000000u) ++(x < 10 + c.width ? inside : outside);
+    EXPECT_GT(inside, 0) << c.name;
+    EXPECT_EQ(outside, 0) << c.name;
+  }
+}
+
 TEST(RichTextSprite, WithoutHistoryItScrollsUp) {
   // Three rows exactly.
   Ref<RichTextSprite> probe = console();
