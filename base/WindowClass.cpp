@@ -21,8 +21,8 @@ void WindowClass::ensureRegistered() {
   // A second registration of the same name is refused and changes nothing.
   if (const uint16_t atom = plat::registerClass(m_info)) m_atom = atom;
   // Every window is made after this, with the window system started: its clicks count by the
-  // desktop's double-click time.
-  gDoubleClickTime = plat::getDoubleClickTime();
+  // desktop's double-click time. Written once, before any window can report a click.
+  if (const uint32_t desktop = plat::getDoubleClickTime(); desktop != gDoubleClickTime) gDoubleClickTime = desktop;
 }
 
 }  // namespace lang
