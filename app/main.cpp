@@ -1,6 +1,8 @@
 // Quillbrook Solitaire: loads the resource library, opens the frame with the main menu and
 // runs the message loop until the frame has closed. The program reads no arguments. Without
 // a usable library it tells the player why in a frame of its own and ends with status 1.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/GameTables.h"
@@ -29,6 +31,7 @@ int main() {
   }
   // Every game table makes its options, high-score and instructions dialogs through these.
   installDialogMakers();
+  bool loaderRuns = false;
   {
     lang::Ref<lang::MyFrame> frame = lang::make<lang::MyFrame>(lang::CanvasFactory(gameTables()));
     if (frame->create(nullptr, lang::Rectangle(0, 0, 640, 480))) {
@@ -38,6 +41,13 @@ int main() {
         plat::dispatchMessage(m);
       }
     }
+    loaderRuns = frame->abandonedLoader();
+  }
+  // A loader thread that would not stop still uses the window system, the sound system and
+  // the library: the program ends here rather than tear them down under it.
+  if (loaderRuns || !lang::LoaderFrame::waitForLoaders(lang::LoaderFrame::kLoaderStopLimit)) {
+    std::fflush(nullptr);
+    std::_Exit(0);
   }
   plat::shutdownWindowSystem();
   library.reset();

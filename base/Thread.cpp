@@ -22,9 +22,9 @@ struct Thread::DoneEvent {
     done = true;
     cv.notify_all();
   }
-  void waitFor(int milliseconds) {
+  bool waitFor(int milliseconds) {
     // A thread that joins itself would wait for its own end forever.
-    if (runner.load() == plat::currentThreadId()) return;
+    if (runner.load() == plat::currentThreadId()) return false;
     std::unique_lock<std::mutex> lock(mutex);
     if (plat::isMainThread()) {
       // The window thread keeps answering other threads' message boxes while it waits: the
@@ -37,13 +37,14 @@ struct Thread::DoneEvent {
         plat::serviceWhileWaiting();
         lock.lock();
       }
-      return;
+      return done;
     }
     if (milliseconds <= 0) {
       cv.wait(lock, [&] { return done; });
     } else {
       cv.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return done; });
     }
+    return done;
   }
 };
 
@@ -109,13 +110,13 @@ void Thread::run() {
   m_started.store(false);
 }
 
-void Thread::join(int milliseconds) {
+bool Thread::join(int milliseconds) {
   std::shared_ptr<DoneEvent> done;
   {
     std::lock_guard<std::mutex> lock(m_handleMutex);
     done = m_done;
   }
-  if (done) done->waitFor(milliseconds);
+  return !done || done->waitFor(milliseconds);
 }
 
 void Thread::sleep(int milliseconds) { plat::sleepMilliseconds(milliseconds); }

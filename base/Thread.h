@@ -25,7 +25,8 @@ class Thread : public ObjectRunnable<Object> {
   // its own reference from here until run() returns.
   void start();
   // Waits at most that many milliseconds for the last started run to end; 0 waits without limit.
-  void join(int milliseconds);
+  // True when it has ended (or never started).
+  bool join(int milliseconds);
   static void sleep(int milliseconds);
 
   // Runs the target, then clears the started flag so the thread may be started again.

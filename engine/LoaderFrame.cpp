@@ -12,10 +12,15 @@
 #include "base/SyncLock.h"
 #include "engine/AssetNames.h"
 #include "engine/ImagePackReader.h"
+#include "platform/Debug.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Window.h"
 
 namespace lang {
+
+namespace {
+std::atomic<int> gRunningLoaders{0};
+}  // namespace
 
 LoaderFrame::LoaderFrame() = default;
 
@@ -106,8 +111,21 @@ void LoaderFrame::onClose() {
 
 void LoaderFrame::onDestroy() {
   stopLoading();
-  Ref<Thread> loader = std::move(m_loaderThread);
-  if (loader) loader->join(0);
+  Ref<Thread> loader;
+  {
+    SyncLock lock(&m_loadLock, true);
+    loader = std::move(m_loaderThread);
+  }
+  // A loader sees the stop between two pictures or sounds; one caught inside a single read
+  // that does not end must not keep the program from closing.
+  if (loader && !loader->join(kLoaderStopLimit)) {
+    plat::debugOutput("The screen being loaded did not stop; the program ends without it.");
+    // The screen is the loader's until it ends: it was never played, so nothing of it is
+    // lost, and the sound system may be in the middle of that read.
+    m_bLoaderAbandoned = true;
+    plat::postQuitMessage(0);
+    return;
+  }
   loader.reset();
   Ref<GameCanvas> canvas;
   {
@@ -117,6 +135,15 @@ void LoaderFrame::onDestroy() {
   if (canvas) canvas->dispose();
   AudioClip::closeSound();
   plat::postQuitMessage(0);
+}
+
+bool LoaderFrame::waitForLoaders(int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (gRunningLoaders.load() > 0) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Thread::sleep(5);
+  }
+  return true;
 }
 
 Ref<AudioClip> LoaderFrame::loadSound(const String& name, bool inMemory) {
@@ -282,6 +309,10 @@ int LoaderFrame::readInt(InputStream* in) {
 }
 
 void LoaderFrame::run() {
+  struct Running {
+    Running() { ++gRunningLoaders; }
+    ~Running() { --gRunningLoaders; }
+  } running;
   Ref<GameCanvas> canvas;
   unsigned generation = 0;
   {

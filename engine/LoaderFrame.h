@@ -29,6 +29,7 @@ class LoaderFrame : public ObjectRunnable<Frame> {
  public:
   static const char* className() { return "LoaderFrame"; }
   static constexpr int kSoundRetryDelay = 3000;  // ms before the second sound set-up
+  static constexpr int kLoaderStopLimit = 1500;  // ms the closing window waits for its loader
   // Private message: show the errors waiting in the queue of showError.
   static constexpr uint32_t WM_SHOWERROR = 0x466;
 
@@ -95,6 +96,13 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   // The loader thread.
   void run() override;
 
+  // Whether the window closed while its loader would not stop: the program then ends without
+  // tearing down what that thread may still be using.
+  bool abandonedLoader() const { return m_bLoaderAbandoned; }
+  // Waits that long for every loader thread of the process (also those let go at a screen
+  // switch) to end; false when one still runs.
+  static bool waitForLoaders(int milliseconds);
+
   GameCanvas* getCanvas() const { return m_canvas.get(); }
   User* getSettings() const { return m_settings.get(); }
   bool isLoadingStopped() const { return m_bLoadingStopped; }
@@ -132,6 +140,7 @@ class LoaderFrame : public ObjectRunnable<Frame> {
   std::mutex m_errorMutex;
   std::deque<std::pair<std::string, std::string>> m_errors;  // text and caption, for the window thread
   std::atomic<bool> m_bSaveNoticeShown{false};                // told once a session
+  bool m_bLoaderAbandoned = false;
 };
 
 }  // namespace lang

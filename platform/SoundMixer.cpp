@@ -3,9 +3,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include "platform/Debug.h"
+#include "platform/SoundFile.h"
 
 namespace plat::sound {
 
@@ -61,6 +69,30 @@ bool live(Voice v) {
 }
 
 bool owns(const Music& m) { return g_ready && m.impl() != nullptr && g_musicOwner == m.impl(); }
+
+bool endsWith(const std::string& s, const char* end) {
+  const size_t n = std::strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+// The file behind path, checked (see SoundFile.h) and open for the mixer; null, with one line
+// on stderr saying why, when it is refused.
+SDL_RWops* openForMixer(const std::string& path, FileKind kind, const char* what) {
+  std::string why;
+  const int fd = plat::sound::openChecked(path, kind, &why);
+  FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  if (fd >= 0 && file == nullptr) {
+    why = std::strerror(errno);
+    ::close(fd);
+  }
+  SDL_RWops* rw = file != nullptr ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+  if (file != nullptr && rw == nullptr) {
+    why = SDL_GetError();
+    fclose(file);
+  }
+  if (rw == nullptr) debugOutput((std::string(what) + " file " + path + " skipped: " + why + ".").c_str());
+  return rw;
+}
 
 int bufferSamples(int frequency, int mixBufferMs) {
   if (mixBufferMs == -1) return 1024;
@@ -141,7 +173,10 @@ Sample::~Sample() {
 
 std::unique_ptr<Sample> loadSample(const std::string& path) {
   if (!g_ready) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  SDL_RWops* rw = openForMixer(path, FileKind::Sample, "Sound");
+  if (rw == nullptr) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (chunk == nullptr) return nullptr;
   return std::make_unique<Sample>(new Sample::Impl{chunk});
 }
@@ -240,8 +275,20 @@ Music::~Music() {
 
 std::unique_ptr<Music> loadMusic(const std::string& path) {
   if (!g_ready) return nullptr;
-  Mix_Music* music = Mix_LoadMUS(path.c_str());
-  if (music == nullptr) return nullptr;
+  const FileKind kind = musicKindOf(path);
+  SDL_RWops* rw = openForMixer(path, kind, "Music");
+  if (rw == nullptr) return nullptr;
+  // The decoder named by the file's ending, as the mixer would choose it by the name.
+  const Mix_MusicType type = kind == FileKind::Module ? MUS_MOD
+                             : kind == FileKind::Wave ? MUS_WAV
+                             : endsWith(path, ".ogg") ? MUS_OGG
+                             : endsWith(path, ".mp3") ? MUS_MP3
+                                                      : MUS_NONE;
+  Mix_Music* music = Mix_LoadMUSType_RW(rw, type, 1);  // the music closes the file when freed
+  if (music == nullptr) {
+    debugOutput((std::string("Music file ") + path + " skipped: " + Mix_GetError() + ".").c_str());
+    return nullptr;
+  }
   auto* impl = new Music::Impl;
   impl->music = music;
   return std::make_unique<Music>(impl);

@@ -655,7 +655,12 @@ void SolitaireCanvas::startMusic() {
     return;
   }
   const int index = music::chooseTrack(m_nMusicChoice, count, Math::random());
-  if (String* path = m_musicFiles->elementAs<String>(index)) playMusicFile(*path);
+  // A track the sound system refuses (a file that is not a playable track, said on stderr)
+  // gives way to the next one of the list; without sound nothing loads and one try is enough.
+  for (int tried = 0; tried < count; ++tried) {
+    if (String* path = m_musicFiles->elementAs<String>((index + tried) % count)) playMusicFile(*path);
+    if (m_musicClip->isLoaded() || !AudioClip::isSoundReady()) break;
+  }
 }
 
 void SolitaireCanvas::playMusicFile(const String& path) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -453,4 +454,48 @@ TEST_F(Loader, SettingsThatCantBeSavedAreToldOnceInTheFrame) {
   plat::pumpMessages();
   EXPECT_EQ(fake->nativeBoxes(), 2) << "told again";
   EXPECT_EQ(fake->lastNativeBoxCaption(), "Test");
+}
+
+// Closing the window while the loader is caught inside one read that does not end (here the
+// model's set-up, held): the program still ends within the loader's stop limit, leaving the
+// screen in the loader's hands, and tears nothing down under the thread.
+TEST_F(Loader, ClosingTheWindowDuringABlockedLoadEndsTheProgramAnyway) {
+  ASSERT_TRUE(frame->create(nullptr, lang::Rectangle(0, 0, 640, 480)));
+  Ref<LoadedCanvas> canvas = canvasWith({"+ia"}, {"+sa"});
+  std::atomic<bool> inState{false};
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool release = false;
+  canvas->blockState = [&] {
+    inState = true;
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(30), [&] { return release; });
+  };
+  frame->setCanvas(canvas.get());
+  frame->startLoading();
+  const auto loading = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!inState && std::chrono::steady_clock::now() < loading) std::this_thread::yield();
+  ASSERT_TRUE(inState);
+
+  const auto closed = std::chrono::steady_clock::now();
+  frame->quit();  // as the screen's quit does on a close request
+  bool quit = false;
+  while (!quit && std::chrono::steady_clock::now() - closed < std::chrono::seconds(60)) {
+    quit = !plat::pumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const auto took = std::chrono::steady_clock::now() - closed;
+  EXPECT_TRUE(quit) << "the quit message came";
+  EXPECT_LT(took, std::chrono::seconds(10)) << "closing waited for the blocked loader";
+  EXPECT_TRUE(frame->abandonedLoader());
+  EXPECT_FALSE(LoaderFrame::waitForLoaders(0)) << "the loader is still inside its read";
+
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  EXPECT_TRUE(LoaderFrame::waitForLoaders(30000));
+  EXPECT_FALSE(canvas->isRunning()) << "a screen whose load was given up never starts";
+  EXPECT_EQ(trace.get(), "state");
 }

@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "platform/SoundMixer.h"
 #include "support/ImageFixtures.h"
@@ -150,6 +156,36 @@ TEST_F(SoundMixer, LoadedFilesPlay) {
   EXPECT_TRUE(sound::isPlaying(sound::play(*sample, false)));
   sound::play(*music, false);
   EXPECT_TRUE(sound::isPlaying(*music));
+}
+
+// Files that used to reach the mixer unchecked: a WAV of 0 channels divided by zero in its
+// decoder and killed the program, a FIFO blocked the loading thread for good.
+TEST_F(SoundMixer, MusicFilesTheMixerWouldChokeOnAreRefused) {
+  fixtures::TempDir dir("sound");
+  fixtures::WavFields none;
+  none.channels = 0;
+  fixtures::writeFile(dir.file("silent.wav"), fixtures::wavWith(none));
+  fixtures::writeFile(dir.file("silent.mp3"), fixtures::wavWith(none));
+  fixtures::writeFile(dir.file("silent-sample.wav"), fixtures::wavWith(none));
+  EXPECT_FALSE(sound::loadMusic(dir.file("silent.wav")));
+  EXPECT_FALSE(sound::loadMusic(dir.file("silent.mp3")));
+  EXPECT_FALSE(sound::loadSample(dir.file("silent-sample.wav")));
+
+  const std::string fifo = dir.file("stuck.ogg");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread loader([&] {
+    EXPECT_FALSE(sound::loadMusic(fifo));
+    done = true;
+  });
+  const bool returned = eventually([&] { return done.load(); }, 10000);
+  if (!returned) {
+    // Let the blocked open go on (a writer that leaves at once), so the test can end.
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  }
+  loader.join();
+  EXPECT_TRUE(returned) << "opening a FIFO blocked";
 }
 
 TEST_F(SoundMixer, CloseSilencesEverything) {

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "../support/ImageFixtures.h"
+#include "../support/SoundFixtures.h"
 #include "../support/TempFolder.h"
 #include "TableTestKit.h"
 #include "base/Rectangle.h"
@@ -608,6 +611,38 @@ TEST_F(MusicTableTest, TheSettingChoosesTheTrack) {
   t->createState();
   EXPECT_EQ(t->tracks.size(), 2u);
   EXPECT_EQ(t->music()->log, "S");
+}
+
+// What a careless player leaves in the music folder: each is refused before the sound system
+// sees it (a WAV of 0 channels once killed the program, a FIFO hung it) and the next track of
+// the list plays instead.
+TEST_F(MusicTableTest, FilesThatAreNotTracksGiveWayToTheNextTrack) {
+  ASSERT_TRUE(lang::AudioClip::initSound(0, -1, false)) << "the dummy audio driver is expected";
+  const std::filesystem::path music = dir / "music";
+  std::filesystem::create_directories(music);
+  fixtures::WavFields none;
+  none.channels = 0;
+  fixtures::writeFile((music / "a-silent.wav").string(), fixtures::wavWith(none));
+  ASSERT_EQ(mkfifo((music / "b-stuck.ogg").c_str(), 0600), 0);
+  fixtures::writeFile((music / "c-huge.s3m").string(), fixtures::trackerModule());
+  std::filesystem::resize_file(music / "c-huge.s3m", 1ull << 30);  // sparse: nothing is written
+  fixtures::writeFile((music / "d-tone.wav").string(), fixtures::wavTone(200));
+  settings->setInt("MUSIC", 1);
+  lang::Ref<FakeTable> t = tableIn();
+  t->createState();
+  ASSERT_EQ(t->getMusicFiles()->size(), 4);
+  ASSERT_EQ(t->tracks.size(), 4u) << "each refused file gives way to the next";
+  EXPECT_EQ(t->tracks.back(), (music / "d-tone.wav").string());
+  EXPECT_TRUE(t->music()->isLoaded());
+
+  // From the last track the list goes round to the first: the one track that plays is found.
+  settings->setInt("MUSIC", 3);
+  t->tracks.clear();
+  t->createState();
+  EXPECT_EQ(t->tracks.size(), 2u);
+  EXPECT_TRUE(t->music()->isLoaded());
+  t.reset();
+  lang::AudioClip::closeSound();
 }
 
 TEST_F(MusicTableTest, AnEmptyFolderPlaysNothing) {

@@ -44,6 +44,46 @@ inline std::vector<uint8_t> wavTone(int milliseconds, int rate = 22050, double h
   return out;
 }
 
+// A WAV file's header with the fields as given (a hostile or broken one as well as a sane
+// one), then dataBytes of silence. Defaults: mono 16-bit PCM at 22050 Hz.
+struct WavFields {
+  uint16_t encoding = 1;
+  uint16_t channels = 1;
+  uint32_t rate = 22050;
+  uint16_t bits = 16;
+  int align = -1;  // -1: what the other fields ask for
+  uint32_t fmtSize = 16;
+  uint32_t dataBytes = 4410;
+};
+inline std::vector<uint8_t> wavWith(const WavFields& f) {
+  std::vector<uint8_t> out;
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto put16 = [&](uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  const uint16_t align = f.align >= 0 ? static_cast<uint16_t>(f.align) : static_cast<uint16_t>(f.channels * (f.bits / 8));
+  tag("RIFF");
+  put32(20 + f.fmtSize + 8 + f.dataBytes);
+  tag("WAVE");
+  tag("fmt ");
+  put32(f.fmtSize);
+  put16(f.encoding);
+  put16(f.channels);
+  put32(f.rate);
+  put32(f.rate * align);
+  put16(align);
+  put16(f.bits);
+  for (uint32_t i = 16; i < f.fmtSize; ++i) out.push_back(0);
+  tag("data");
+  put32(f.dataBytes);
+  out.resize(out.size() + f.dataBytes, 0);
+  return out;
+}
+
 // Polls `done` until it holds or `timeoutMs` passes; the audio thread of a
 // loaded machine may run late, never early, so tests wait for ends this way.
 inline bool eventually(const std::function<bool()>& done, int timeoutMs = 5000) {
