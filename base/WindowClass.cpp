@@ -22,7 +22,8 @@ void WindowClass::ensureRegistered() {
   if (const uint16_t atom = plat::registerClass(m_info)) m_atom = atom;
   // Every window is made after this, with the window system started: its clicks count by the
   // desktop's double-click time. Written once, before any window can report a click.
-  if (const uint32_t desktop = plat::getDoubleClickTime(); desktop != gDoubleClickTime) gDoubleClickTime = desktop;
+  if (const uint32_t desktop = plat::getDoubleClickTime(); desktop != gDoubleClickTime)
+    gDoubleClickTime = desktop;
 }
 
 }  // namespace lang

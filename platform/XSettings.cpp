@@ -28,7 +28,8 @@ class SettingsReader {
   std::string_view text(size_t n) {
     const size_t start = at_;
     skip(n);
-    return failed_ ? std::string_view() : std::string_view(reinterpret_cast<const char*>(bytes_.data()) + start, n);
+    return failed_ ? std::string_view()
+                   : std::string_view(reinterpret_cast<const char*>(bytes_.data()) + start, n);
   }
 
  private:
@@ -115,8 +116,8 @@ std::optional<int32_t> desktopXSettingInt(std::string_view name) {
     unsigned long items = 0, left = 0;
     unsigned char* data = nullptr;
     // At most 256 KB: a desktop's settings are a few KB.
-    if (XGetWindowProperty(display, owner, settings, 0, 64 * 1024, False, settings, &type, &format, &items, &left,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, owner, settings, 0, 64 * 1024, False, settings, &type, &format, &items,
+                           &left, &data) == Success &&
         data != nullptr && type == settings && format == 8) {
       value = xsettingsInt(std::span<const uint8_t>(data, items), name);
     }

@@ -130,15 +130,15 @@ TEST_F(NumberSpriteTest, MoneyPaddedPastItsCentsIsLaidOutWiderThanItIsDrawn) {
 // Clocks with more colons than the count's two (100 hours and more, seven digits of padding,
 // negative clocks) are laid out as wide as they are drawn, so nothing lands outside the bounds.
 TEST_F(NumberSpriteTest, TheWidthLaidOutIsTheWidthDrawnOtherwise) {
-  const int kValues[] = {0,     1,     5,      9,      10,      99,      100,    101,    999,     1000,
-                         1200,  9999,  10000,  12345,  99999,   100000,  123456, 999999, 1000000, INT_MAX,
-                         -1,    -5,    -10,    -99,    -100,    -1234,   -5200,  -99999, -100000, INT_MIN + 1};
+  const int kValues[] = {0,    1,    5,     9,     10,    99,     100,    101,    999,     1000,
+                         1200, 9999, 10000, 12345, 99999, 100000, 123456, 999999, 1000000, INT_MAX,
+                         -1,   -5,   -10,   -99,   -100,  -1234,  -5200,  -99999, -100000, INT_MIN + 1};
   struct Mode {
     int mode;
     int maxMinDigits;
   };
-  for (const Mode& m : {Mode{NumberSprite::NORMAL, 8}, Mode{NumberSprite::PLAIN, 8}, Mode{NumberSprite::TIME, 8},
-                        Mode{NumberSprite::MONEY, 1}}) {
+  for (const Mode& m : {Mode{NumberSprite::NORMAL, 8}, Mode{NumberSprite::PLAIN, 8},
+                        Mode{NumberSprite::TIME, 8}, Mode{NumberSprite::MONEY, 1}}) {
     for (int minDigits = 0; minDigits <= m.maxMinDigits; ++minDigits) {
       for (int value : kValues) {
         Ref<Image> img = strip(m.mode == NumberSprite::PLAIN ? 10 : 15);
@@ -151,7 +151,8 @@ TEST_F(NumberSpriteTest, TheWidthLaidOutIsTheWidthDrawnOtherwise) {
         Ref<Image> canvas = solid(160, 2, kBlack);
         n.paint(graphicsOn(canvas.get()).get());
         int drawn = 0;
-        for (char ch : readBack(canvas.get(), m.mode == NumberSprite::PLAIN)) drawn += ch == ',' || ch == '.' ? 1 : 2;
+        for (char ch : readBack(canvas.get(), m.mode == NumberSprite::PLAIN))
+          drawn += ch == ',' || ch == '.' ? 1 : 2;
         EXPECT_EQ(n.getUnits(), drawn) << "mode " << m.mode << ", " << minDigits << " digits, " << value;
       }
     }

@@ -1,11 +1,11 @@
-#include "platform/XSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/XSettings.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ class Property {
   }
   Property& count() {
     ++count_;
-    for (int i = 0; i < 4; ++i)
-      bytes_[8 + i] = static_cast<uint8_t>(count_ >> (8 * (big_ ? 3 - i : i)));
+    for (int i = 0; i < 4; ++i) bytes_[8 + i] = static_cast<uint8_t>(count_ >> (8 * (big_ ? 3 - i : i)));
     return *this;
   }
   bool big_;
@@ -80,16 +79,22 @@ TEST(XSettings, FindsTheIntegerAmongOtherSettings) {
       {"alone, least significant byte first", Property(false).integer(kName, 400).bytes(), 400},
       {"alone, most significant byte first", Property(true).integer(kName, 400).bytes(), 400},
       {"after a text, a colour and another integer",
-       Property(false).text("Net/ThemeName", "Adwaita").colour("Gtk/Colour").integer("Net/CursorBlink", 1)
-           .integer(kName, 250).bytes(),
+       Property(false)
+           .text("Net/ThemeName", "Adwaita")
+           .colour("Gtk/Colour")
+           .integer("Net/CursorBlink", 1)
+           .integer(kName, 250)
+           .bytes(),
        250},
-      {"names of every length pad to four", Property(true).text("a", "").text("abcd", "xyz").integer(kName, 333).bytes(),
-       333},
+      {"names of every length pad to four",
+       Property(true).text("a", "").text("abcd", "xyz").integer(kName, 333).bytes(), 333},
       {"missing", Property(false).integer("Net/DndDragThreshold", 8).bytes(), std::nullopt},
       {"a text of that name", Property(false).text(kName, "400").bytes(), std::nullopt},
-      {"a name that only starts the same", Property(false).integer("Net/DoubleClickTimeout", 9).bytes(), std::nullopt},
+      {"a name that only starts the same", Property(false).integer("Net/DoubleClickTimeout", 9).bytes(),
+       std::nullopt},
       {"a type of unknown length before it", Property(false).setCount(1).bytes(), std::nullopt},
-      {"more settings counted than there are", Property(false).integer(kName, 420).setCount(0xFFFFFFFFu).bytes(), 420},
+      {"more settings counted than there are",
+       Property(false).integer(kName, 420).setCount(0xFFFFFFFFu).bytes(), 420},
       {"no bytes", {}, std::nullopt},
       {"an unknown byte order", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, std::nullopt},
   };
