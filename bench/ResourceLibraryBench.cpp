@@ -64,4 +64,21 @@ void BM_OpenResourceStream(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenResourceStream);
 
+// The program's start: the whole library read into memory and its checksum verified, for a
+// library of the shipped size (1.7 MB).
+void BM_LoadLibraryFromFile(benchmark::State& state) {
+  plat::ResourceLibraryWriter w;
+  for (int i = 0; i < 220; ++i) w.addFile("iasset" + std::to_string(i), std::vector<uint8_t>(8000, static_cast<uint8_t>(i)));
+  const std::vector<uint8_t> image = w.build();
+  const std::string path = "/tmp/qb_bench_load_" + std::to_string(getpid()) + ".dll";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+  for (auto _ : state) {
+    auto lib = plat::ResourceLibrary::load(path);  // nobody holds it: read afresh each time
+    benchmark::DoNotOptimize(lib->findFile("iasset7").data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadLibraryFromFile);
+
 }  // namespace
