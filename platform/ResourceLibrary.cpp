@@ -62,7 +62,12 @@ char to1252(char16_t c) {
 
 char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+// The system's words for an error, to follow a colon in a sentence.
+std::string errnoText(int error) {
+  std::string text = std::error_code(error, std::generic_category()).message();
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
 
 std::string executableFolder() {
   char buffer[PATH_MAX];

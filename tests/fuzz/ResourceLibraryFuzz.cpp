@@ -5,6 +5,7 @@
 #include "platform/ResourceLibrary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  plat::ResourceLibrary::checksumMatches(std::span<const uint8_t>(data, size));
   auto lib = plat::ResourceLibrary::fromBytes(std::span<const uint8_t>(data, size));
   if (!lib) return 0;
   const auto inside = [&](std::span<const uint8_t> found) {

@@ -326,6 +326,7 @@ TEST_F(ResourceLibraryFile, ReportsWhyItCannotLoad) {
       {"text", write("text.dll", bytesOf("not a library")), "the file is not a valid resource library."},
       {"empty", write("empty.dll", {}), "the file is empty."},
       {"a folder", dir_.string(), "it is not a file."},
+      {"unreadable: its folder is a file", (dir_ / "text.dll" / "tovrin.dll").string(), "not a directory."},
       {"cut to half its size", write("halved.dll", halved), "the file is damaged (its checksum does not match)."},
       {"a bit flipped", write("flipped.dll", flipped), "the file is damaged (its checksum does not match)."},
       {"no checksum", write("unsummed.dll", unsummed), "the file is damaged (its checksum does not match)."},
