@@ -402,6 +402,10 @@ void User::changeScores(const std::function<bool(Hashtable&)>& change) {
   m_scores = std::move(fresh);
 }
 
+void User::reloadScores() {
+  changeScores([](Hashtable&) { return false; });
+}
+
 int User::addScore(const String& name, const String& mode, int level, int score, int setting) {
   int place = -1;
   changeScores([&](Hashtable& table) {

@@ -94,6 +94,8 @@ class User : public Object {
   // or -1 when a full list has no place for it (nothing changes then).
   virtual int addScore(const String& name, const String& mode, int level, int score, int setting);
   virtual int addScore(const String& name, int level, int score, int setting);
+  // Reads the lists again as stored, taking in what other running copies wrote since.
+  virtual void reloadScores();
   // Readers of the lists: a missing mode or row gives "", level 0, score -1, setting 0.
   // The name comes back as a copy, so a row dropped meanwhile by another thread is harmless.
   virtual String getScoreName(const String& mode, int index);

@@ -215,38 +215,48 @@ void HighScoreSprite::buildView(bool entry) {
       if (column[i]) add(column[i].get());
   }
 
+  const auto message = [&](int line, const char* s) {
+    m_pMessages[line] =
+        make<TextSprite>(m_pMessageFont.get(), lang::Color::white, lang::Color::black, false, false);
+    m_pMessages[line]->setText(s);
+  };
   if (entry) {
-    m_pMessages[0] =
-        make<TextSprite>(m_pMessageFont.get(), lang::Color::white, lang::Color::black, false, false);
-    m_pMessages[1] =
-        make<TextSprite>(m_pMessageFont.get(), lang::Color::white, lang::Color::black, false, false);
-    m_pMessages[0]->setText("You qualify for a high score.");
-    m_pMessages[1]->setText("Type name and click ENTER");
-    const int h1 = m_pMessages[0]->getBounds().height;
-    const int h2 = m_pMessages[1]->getBounds().height;
-    int first = kMessageTop + 2 * h1;
-    int second = first + (4 * h2) / 3;
-    // Keep both lines above ENTER on a background too short for their usual place.
-    const int limit = m_pEnterButton->getY() - 4;
-    if (second > limit) {
-      first -= second - limit;
-      second = limit;
-    }
-    for (int line = 0; line < 2; ++line) {
-      m_pMessages[line]->setAlignment(TextSprite::CENTER);
-      m_pMessages[line]->setLocation(m_nBackgroundWidth / 2, line == 0 ? first : second);
-      add(m_pMessages[line].get());
-    }
+    message(0, "You qualify for a high score.");
+    message(1, "Type name and click ENTER");
+    placeMessages(m_pEnterButton->getY() - 4);
     m_pClearButton->setEnabled(false);
     m_pCloseButton->setEnabled(false);
     m_pEnterButton->setEnabled(true);
     add(m_pEnterButton.get());
   } else {
+    if (m_bEntryDropped) {
+      message(0, "Other scores filled the list meanwhile:");
+      message(1, "yours no longer qualifies.");
+      placeMessages((rowCount >= 1 ? m_pClearButton->getY() : m_pCloseButton->getY()) - 4);
+    }
     m_pClearButton->setEnabled(rowCount >= 1);
     if (rowCount >= 1) add(m_pClearButton.get());
     m_pCloseButton->setEnabled(true);
     add(m_pCloseButton.get());
     m_pEnterButton->setEnabled(false);
+  }
+}
+
+void HighScoreSprite::placeMessages(int limit) {
+  if (!m_pMessages[0] || !m_pMessages[1]) return;
+  const int h1 = m_pMessages[0]->getBounds().height;
+  const int h2 = m_pMessages[1]->getBounds().height;
+  int first = kMessageTop + 2 * h1;
+  int second = first + (4 * h2) / 3;
+  // Keep both lines above the buttons on a background too short for their usual place.
+  if (second > limit) {
+    first -= second - limit;
+    second = limit;
+  }
+  for (int line = 0; line < 2; ++line) {
+    m_pMessages[line]->setAlignment(TextSprite::CENTER);
+    m_pMessages[line]->setLocation(m_nBackgroundWidth / 2, line == 0 ? first : second);
+    add(m_pMessages[line].get());
   }
 }
 
@@ -265,12 +275,16 @@ void HighScoreSprite::showEntry() {
 }
 
 bool HighScoreSprite::qualifies(int, int score) {
+  m_pSettings->reloadScores();
   return dialogs::entryRow(m_pSettings.get(), m_tableKey, score) >= 0;
 }
 
 void HighScoreSprite::show(int level, int score) {
   m_bEntryMode = false;
   m_nEntryRow = -1;
+  m_bEntryDropped = false;
+  // Another running copy may have added scores since this list was read.
+  m_pSettings->reloadScores();
   const int row = dialogs::entryRow(m_pSettings.get(), m_tableKey, score);
   if (row >= 0) {
     m_nNewLevel = level;
@@ -289,7 +303,10 @@ bool HighScoreSprite::storeEntry(bool reload) {
   lang::SyncLock lock(this, true);
   if (!m_bEntryMode) return false;
   const String name = m_pNameField ? m_pNameField->getText() : String();
-  m_pSettings->addScore(name, m_tableKey, m_nNewLevel, m_nNewScore, 0);
+  // The store merges the list as stored, which may have changed since the entry view was
+  // built: the row it answers is the one to highlight.
+  m_nEntryRow = m_pSettings->addScore(name, m_tableKey, m_nNewLevel, m_nNewScore, 0);
+  m_bEntryDropped = m_nEntryRow < 0;
   m_pSettings->setString(kLastNameKey, name);
   showTable();
   if (reload) reloadImages();
@@ -371,6 +388,7 @@ void HighScoreSprite::setVisible(bool visible) {
     if (!m_bEntryMode) removeAll();
     m_bBuilt = false;
   }
+  m_bEntryDropped = false;
 }
 
 lang::TextSprite* HighScoreSprite::getCell(int column, int row) const {

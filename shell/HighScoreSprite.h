@@ -53,6 +53,8 @@ class HighScoreSprite : public lang::TableHighScores {
   void setVisible(bool visible) override;
 
   bool isEntryMode() const { return m_bEntryMode; }
+  // The row the stored result took (-1 before one is stored, or when it found no place).
+  // The table view highlights it.
   int getEntryRow() const { return m_nEntryRow; }
   bool isBuilt() const { return m_bBuilt; }
   lang::ButtonSprite* getClearButton() const { return m_pClearButton.get(); }
@@ -62,7 +64,8 @@ class HighScoreSprite : public lang::TableHighScores {
   // The text sprites of the last view, by column (0 rank, 1 name, 2 level, 3 score) and
   // row; null where the column shows nothing.
   lang::TextSprite* getCell(int column, int row) const;
-  // The two instruction lines of the entry view (null in the table view).
+  // The two instruction lines of the entry view, or in the table view the line telling that
+  // the result found no place after all (null when there is none).
   lang::TextSprite* getMessage(int line) const;
 
  private:
@@ -75,6 +78,8 @@ class HighScoreSprite : public lang::TableHighScores {
   bool storeEntry(bool reload);
   lang::Ref<lang::TextSprite> text(bool highlighted, const lang::String& s, int alignment, int x, int y);
   int referenceColumn() const;
+  // Places the message lines (those made) centred above the given height.
+  void placeMessages(int limit);
 
   lang::Ref<lang::User> m_pSettings;
   lang::Ref<lang::ButtonSprite> m_pClearButton;
@@ -89,6 +94,8 @@ class HighScoreSprite : public lang::TableHighScores {
   int m_nNewScore = 0;
   int m_nNewLevel = 0;
   bool m_bBuilt = false;
+  // The stored result found no place: another running copy filled the list meanwhile.
+  bool m_bEntryDropped = false;
   lang::Component* m_pOwner;
 
   lang::Ref<lang::Font> m_pNormalFont;

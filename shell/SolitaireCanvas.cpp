@@ -165,9 +165,13 @@ bool SolitaireCanvas::handleAction() {
         if (isGameInProgress()) autoPlay();
       } else if (isArgument(e, "HIGHSCORES")) {
         if (m_nPhase != table::kGameOver) break;
+        m_bHighScoreDue = false;
         hideGameOverSprite();
         const int level = m_state->getLevel(), score = m_state->getScore();
         if (m_highScores && m_highScores->qualifies(level, score)) {
+          // The name entry is the only dialog on the table, as when the popup opens one.
+          if (m_instructions && m_instructions->isVisible()) m_instructions->fadeOut();
+          if (m_options && m_options->isVisible()) m_options->fadeOut();
           playHighScore();
           m_highScores->show(level, score);
           m_highScores->fadeIn();
@@ -189,7 +193,9 @@ bool SolitaireCanvas::handleAction() {
 void SolitaireCanvas::resumeOrOfferDeal() {
   if (isGameInProgress()) {
     setMusicPlaying(true);
-  } else if (m_dealButton) {
+  } else if (m_dealButton && !m_bHighScoreDue) {
+    // After a loss the deal button waits for the high-score step, so that a new deal
+    // cannot skip the name entry.
     m_dealButton->setFrames(1, 0, -1, -1, -1);
     m_dealButton->setEnabled(true);
   }
@@ -929,6 +935,7 @@ bool SolitaireCanvas::dealFlow(bool fresh, bool sameDeal) {
   {
     SyncLock lock(this, true);
     m_nPhase = table::kGameOver;
+    m_bHighScoreDue = false;
     hideGameOverSprite();
     if (ButtonSprite* undo = spriteAs<ButtonSprite>(m_flow.undoButton)) undo->setEnabled(false);
   }
@@ -1047,6 +1054,7 @@ void SolitaireCanvas::endGame() {
   if (ButtonSprite* undo = spriteAs<ButtonSprite>(m_flow.undoButton)) undo->setEnabled(false);
   m_nPhase = table::kGameOver;
   m_nCountdown = m_flow.lossCountdown;
+  m_bHighScoreDue = true;
   if (m_dealButton) m_dealButton->setEnabled(false);
 }
 

@@ -268,6 +268,7 @@ class SolitaireCanvas : public GameCanvas {
   int m_nMusicPreview = 0;
   int m_nGameOverSprite = -1;
   bool m_bReplayAllowed = false;
+  bool m_bHighScoreDue = false;  // a lost deal's high-score step has not run yet
 
   GameFlow m_flow;
   int m_nCountdown = 0;

@@ -7,6 +7,7 @@
 #include "base/GraphicsI.h"
 #include "base/Image.h"
 #include "base/String.h"
+#include "platform/MemorySettingsStore.h"
 #include "shell/HighScoreSprite.h"
 #include "tests/shell/DialogTestKit.h"
 
@@ -284,5 +285,61 @@ TEST_F(HighScores, TheEntryIsStoredOnceWhateverStoresItFirst) {
     d->setVisible(false);
     EXPECT_EQ(settings->getScore("SP", 0), 10 + round);
     EXPECT_EQ(settings->getScore("SP", 1), -1) << "round " << round << ": one row";
+  }
+}
+
+// Another running copy of the program adds scores to the same list while this one shows
+// its name entry: the row shown after ENTER is the row the store gave the result.
+TEST_F(HighScores, AnotherCopysScoresMoveOrDropTheEntry) {
+  auto store = std::make_shared<plat::MemorySettingsStore>();
+  Ref<lang::User> mine = make<lang::User>(store);
+  Ref<lang::User> theirs = make<lang::User>(store);
+  mine->open("quillbrook");
+  theirs->open("quillbrook");
+  struct Case {
+    const char* name;
+    std::vector<int> before;  // theirs, before the result is shown
+    std::vector<int> after;   // theirs, while the name is typed
+    int shownRow;
+    int storedRow;
+  };
+  const Case kCases[] = {
+      {"nothing changes", {}, {}, 1, 1},
+      {"scores added before the entry opens", {48}, {}, 2, 2},
+      {"two higher scores added meanwhile", {}, {48, 46}, 1, 3},
+      {"the list filled meanwhile", {}, {99, 98, 97, 96, 95, 94, 93, 92, 91, 90}, 1, -1},
+  };
+  for (const Case& c : kCases) {
+    mine->removeScores("SP");
+    mine->addScore("a", "SP", 1, 50, 0);
+    mine->addScore("b", "SP", 1, 40, 0);
+    mine->setString("MRUHSNAME", "");
+    for (int s : c.before) theirs->addScore("them", "SP", 1, s, 0);
+    Ref<HighScoreSprite> d = make<HighScoreSprite>(mine.get(), "SP", nullptr);
+    d->createSprites(0);
+    d->showTable();
+    d->setVisible(false);
+    ASSERT_TRUE(d->qualifies(1, 45)) << c.name;
+    d->show(1, 45);
+    d->fadeIn();
+    EXPECT_EQ(d->getEntryRow(), c.shownRow) << c.name;
+    for (int s : c.after) theirs->addScore("them", "SP", 1, s, 0);
+    type(d.get(), "Me");
+    d->keyPressed(keyEvent(13).get());
+    ASSERT_FALSE(d->isEntryMode()) << c.name;
+    EXPECT_EQ(d->getEntryRow(), c.storedRow) << c.name;
+    if (c.storedRow >= 0) {
+      EXPECT_EQ(mine->getScore("SP", c.storedRow), 45) << c.name;
+      EXPECT_EQ(cell(d.get(), 1, c.storedRow), "Me") << c.name << ": the highlighted row is ours";
+      EXPECT_EQ(cell(d.get(), 3, c.storedRow), "45") << c.name;
+      EXPECT_EQ(d->getMessage(0), nullptr) << c.name;
+    } else {
+      for (int i = 0; i < 10; ++i) EXPECT_NE(mine->getScore("SP", i), 45) << c.name;
+      ASSERT_NE(d->getMessage(1), nullptr) << c.name << ": the player is told";
+      EXPECT_STREQ(d->getMessage(1)->getText().c_str(), "yours no longer qualifies.");
+      EXPECT_TRUE(isChild(d.get(), d->getMessage(0)));
+      EXPECT_LT(d->getMessage(1)->getY(), d->getClearButton()->getY());
+    }
+    d->setVisible(false);
   }
 }

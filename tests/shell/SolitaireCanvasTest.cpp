@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -810,3 +811,82 @@ TEST_F(TableTest, StoppingTheTableCutsTheDealsPausesShort) {
 }
 
 }  // namespace
+
+TEST_F(TableTest, ClosingADialogAfterALossLeavesTheDealToTheHighScoreStep) {
+  lang::Ref<tablekit::FakeInstructions> help = lang::make<tablekit::FakeInstructions>();
+  lang::Ref<tablekit::FakeHighScores> scores = lang::make<tablekit::FakeHighScores>();
+  lang::Ref<tablekit::FakeOptions> options = lang::make<tablekit::FakeOptions>();
+  for (lang::FancyContainer* d :
+       {static_cast<lang::FancyContainer*>(help.get()), static_cast<lang::FancyContainer*>(scores.get()),
+        static_cast<lang::FancyContainer*>(options.get())})
+    d->setVisible(false);
+  table->m_instructions = help;
+  table->m_highScores = scores;
+  table->m_options = options;
+  startGame();
+  table->game()->addScore(5);
+  table->game()->forfeit();
+  table->gameEnded();
+  ASSERT_EQ(table->getPhase(), table::kGameOver);
+  // Each dialog opened and closed while "Game Over" counts down.
+  struct Case {
+    int command;
+    lang::FancyContainer* dialog;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {table::kOptions, options.get(), [&] { options->result = kOptionsClosed; }},
+      {table::kHighScores, scores.get(), [&] { scores->result = 1; }},
+      {table::kInstructions, help.get(), [&] { help->result = 2; }},
+  };
+  for (const Case& c : cases) {
+    choose(c.command);
+    ASSERT_TRUE(c.dialog->isVisible()) << c.command;
+    c.close();
+    press(250, 150);
+    lang::Rectangle dirty;
+    for (int frame = 0; frame < 40 && c.dialog->isFading(); ++frame) c.dialog->update(frame, &dirty, nullptr);
+    c.dialog->setVisible(false);
+    options->result = kOptionsInside;
+    scores->result = 0;
+    help->result = 0;
+    EXPECT_EQ(table->buttonAt(tablekit::kDealButton)->getState(), lang::ButtonSprite::DISABLED) << c.command;
+    withTicks([&] { press(20, 460); });  // a deal, were it started, runs to its end
+    EXPECT_EQ(table->deals.size(), 1u) << "no deal before the high-score step, " << c.command;
+  }
+  table->handle(tablekit::action(table.get(), "HIGHSCORES").get());
+  EXPECT_EQ(scores->shown, "1:5") << "the name entry opens";
+  // Once the entry is done the deal button offers the next deal.
+  scores->result = 1;
+  press(250, 150);
+  EXPECT_EQ(table->buttonAt(tablekit::kDealButton)->getState(), lang::ButtonSprite::NORMAL);
+}
+
+TEST_F(TableTest, TheNameEntryOpensAlone) {
+  lang::Ref<tablekit::FakeInstructions> help = lang::make<tablekit::FakeInstructions>();
+  lang::Ref<tablekit::FakeHighScores> scores = lang::make<tablekit::FakeHighScores>();
+  lang::Ref<tablekit::FakeOptions> options = lang::make<tablekit::FakeOptions>();
+  scores->setVisible(false);
+  table->m_instructions = help;
+  table->m_highScores = scores;
+  table->m_options = options;
+  table->game()->seedDeck(1);
+  table->game()->newGame(true);
+  table->game()->addScore(5);
+  for (lang::FancyContainer* open : {static_cast<lang::FancyContainer*>(help.get()),
+                                     static_cast<lang::FancyContainer*>(options.get())}) {
+    help->setVisible(open == help.get());
+    options->setVisible(open == options.get());
+    scores->setVisible(false);
+    table->m_nPhase = table::kGameOver;
+    table->handle(tablekit::action(table.get(), "HIGHSCORES").get());
+    EXPECT_TRUE(scores->isVisible());
+    EXPECT_TRUE(open->isFading()) << "the other dialog fades out";
+    lang::Rectangle dirty;
+    for (int frame = 0; frame < 40 && (open->isVisible() || scores->isFading()); ++frame) {
+      open->update(frame, &dirty, nullptr);
+      scores->update(frame, &dirty, nullptr);
+    }
+    EXPECT_FALSE(open->isVisible());
+  }
+}
