@@ -41,6 +41,8 @@ class MainCanvas : public SolitaireCanvas {
   void setup(ImageArray* images, ObjectArray* sounds) override;
   void tick() override;
   bool handleAction() override;
+  // The menu holds no cards: its presses need no count for their releases.
+  bool mouseDown(Event* e, int x, int y) override { return GameCanvas::mouseDown(e, x, y); }
   int getScore() override { return 0; }
   bool mousePressed(Event* e) override;
   bool mouseMoved(Event* e) override;

@@ -146,11 +146,17 @@ bool SolitaireCanvas::handleAction() {
   Event* e = getCurrentEvent();
   if (!m_state || e == nullptr) return true;
   switch (e->id) {
-    case Event::MOUSE_DOWN:
+    case Event::MOUSE_DOWN: {
+      struct Handled {
+        std::atomic<int>& count;
+        ~Handled() { --count; }  // also when the handler throws
+      } handled{m_nPressesInFlight};
       showCursor(&Cursor::waitCursor);
       mousePressed(e);
       showCursor(&Cursor::arrowCursor);
+      followHiddenHover();
       break;
+    }
     case Event::MOUSE_UP:
       mouseReleased(e);
       break;
@@ -338,10 +344,41 @@ void SolitaireCanvas::notePickUp(const Event* e) {
   m_nPressY = e->y;
 }
 
+bool SolitaireCanvas::mouseDown(Event* e, int x, int y) {
+  // Counted before it is queued: a release arriving at once must already see it.
+  ++m_nPressesInFlight;
+  if (GameCanvas::mouseDown(e, x, y)) return true;
+  --m_nPressesInFlight;
+  return false;
+}
+
 bool SolitaireCanvas::mouseUp(Event* e, int, int) {
   if (m_options && m_options->isVisible()) m_options->handleMouseUp(e);
-  if (m_draggedCards->size() > 0) postEvent(e);
+  // A quick flick releases the button while its press still waits in the queue: the press
+  // may pick cards up, and without its release they would follow the pointer with the
+  // button up.
+  if (m_draggedCards->size() > 0 || m_nPressesInFlight > 0) postEvent(e);
   return true;
+}
+
+void SolitaireCanvas::dropQueuedPresses() {
+  Vector* queue = getEventQueue();
+  if (queue == nullptr) return;
+  SyncLock lock(queue);
+  for (int i = queue->size() - 1; i >= 0; --i) {
+    Event* e = queue->elementAs<Event>(i);
+    if (e == nullptr || e->id != Event::MOUSE_DOWN) continue;
+    queue->removeElementAt(i);
+    --m_nPressesInFlight;
+  }
+}
+
+void SolitaireCanvas::followHiddenHover() {
+  if (!m_hovered) return;
+  ButtonSprite* button = cast<ButtonSprite>(m_hovered.get());
+  if (m_hovered->isVisible() && (button == nullptr || button->getState() != ButtonSprite::DISABLED)) return;
+  m_hovered.reset();
+  showCursor(&Cursor::arrowCursor);
 }
 
 bool SolitaireCanvas::keyDown(Event* e, int key) {
@@ -378,6 +415,7 @@ bool SolitaireCanvas::mouseMoved(Event* e) {
       result = m_menuButton->track(x, y);
     }
   }
+  followHiddenHover();
   if (m_hovered) {
     if (m_hovered->contains(x, y)) return true;
     ButtonSprite* button = cast<ButtonSprite>(m_hovered.get());
@@ -868,7 +906,8 @@ void SolitaireCanvas::tickFlow() {
 
 void SolitaireCanvas::followUndo() {
   if (ButtonSprite* undo = spriteAs<ButtonSprite>(m_flow.undoButton))
-    undo->setEnabled(m_state && m_state->canUndo());
+    undo->setEnabled(m_state && m_state->canUndo() && m_nPhase != table::kWon);
+  followHiddenHover();
 }
 
 void SolitaireCanvas::showDealButton(bool inGame) {
@@ -968,7 +1007,7 @@ bool SolitaireCanvas::dealFlow(bool fresh, bool sameDeal) {
     waitWhileAnimating();
   }
   if (deck) deck->moveTo(m_nDeckX, 480, 5);
-  removeEvents(Event::MOUSE_DOWN);  // presses made while the cards flew
+  dropQueuedPresses();  // presses made while the cards flew
   m_nPhase = table::kPlaying;
   followUndo();
   showDealButton(true);
@@ -1044,6 +1083,9 @@ void SolitaireCanvas::endGame() {
   setMusicPlaying(false);
   showCardFaces();
   if (m_state && m_state->isWon()) {
+    // Nothing is left to undo once the cards fly: the button goes with the deal.
+    if (ButtonSprite* undo = spriteAs<ButtonSprite>(m_flow.undoButton)) undo->setEnabled(false);
+    followHiddenHover();
     playWinner();
     playWinAnimation();
     m_nCountdown = m_flow.winCountdown;

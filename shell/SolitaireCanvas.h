@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -49,7 +50,10 @@ class SolitaireCanvas : public GameCanvas {
   static const char* className() { return "SolitaireCanvas"; }
   bool instanceOf(const char* name) const override;
 
-  // Window thread: a release is queued only while cards are held.
+  // Window thread: a press is queued and counted until the input thread has handled it.
+  bool mouseDown(Event* e, int x, int y) override;
+  // Window thread: a release is queued while cards are held or a press that may pick some
+  // up is still on its way, so that no drag loses its release.
   bool mouseUp(Event* e, int x, int y) override;
   // Window thread: keys go to the high-score name entry; space asks for an automatic move.
   bool keyDown(Event* e, int key) override;
@@ -226,8 +230,13 @@ class SolitaireCanvas : public GameCanvas {
   void endGame();
   // Every card sprite shows the visible value at its pile and index.
   virtual void showCardFaces();
-  // The Undo button follows whether the state can undo.
+  // The Undo button follows whether the state can undo; a won deal offers none.
   void followUndo();
+  // The hovered button is forgotten once it is hidden or disabled, and the cursor shows what
+  // is under the pointer then.
+  void followHiddenHover();
+  // Drops the presses still queued (made while cards flew).
+  void dropQueuedPresses();
   // The deal button's looks during a game (give up) or without one (deal), enabled.
   void showDealButton(bool inGame);
 
@@ -269,6 +278,7 @@ class SolitaireCanvas : public GameCanvas {
   int m_nGameOverSprite = -1;
   bool m_bReplayAllowed = false;
   bool m_bHighScoreDue = false;  // a lost deal's high-score step has not run yet
+  std::atomic<int> m_nPressesInFlight{0};  // queued or being handled by the input thread
 
   GameFlow m_flow;
   int m_nCountdown = 0;

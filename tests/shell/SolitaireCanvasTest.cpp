@@ -890,3 +890,81 @@ TEST_F(TableTest, TheNameEntryOpensAlone) {
     EXPECT_FALSE(open->isVisible());
   }
 }
+
+TEST_F(TableTest, AWonDealOffersNoUndo) {
+  startGame();
+  lang::ButtonSprite* undo = table->buttonAt(tablekit::kUndo);
+  while (table->game()->move(FakeGame::kStock, FakeGame::kFoundation)) {
+  }
+  while (table->game()->move(FakeGame::kColumn, FakeGame::kFoundation)) {
+  }
+  ASSERT_TRUE(table->game()->isWon());
+  // The Undo button as the move before the last one left it.
+  table->m_nPhase = table::kPlaying;
+  undo->setEnabled(true);
+  table->gameEnded();
+  ASSERT_EQ(table->getPhase(), table::kWon);
+  EXPECT_EQ(undo->getState(), lang::ButtonSprite::DISABLED) << "hidden while the cards fly";
+  table->followUndo();  // what a game's move path does after its move
+  EXPECT_EQ(undo->getState(), lang::ButtonSprite::DISABLED);
+  move(110, 455);
+  press(110, 455);
+  EXPECT_EQ(undo->getState(), lang::ButtonSprite::DISABLED);
+}
+
+TEST_F(TableTest, TheCursorLeavesAButtonThatHides) {
+  table->game()->seedDeck(3);
+  table->game()->newGame(true);
+  table->game()->move(FakeGame::kStock, FakeGame::kFoundation);
+  table->m_nPhase = table::kPlaying;
+  table->followUndo();
+  move(110, 455);  // the Undo button
+  ASSERT_EQ(table->getCursor(), &lang::Cursor::handCursor);
+  // The last move undone: the button hides under the pointer.
+  ASSERT_TRUE(table->game()->undo());
+  table->followUndo();
+  EXPECT_EQ(table->buttonAt(tablekit::kUndo)->getState(), lang::ButtonSprite::DISABLED);
+  EXPECT_EQ(table->getCursor(), &lang::Cursor::arrowCursor) << "before the pointer moves";
+  move(111, 456);
+  EXPECT_EQ(table->getCursor(), &lang::Cursor::arrowCursor) << "nor when it moves on the hidden button";
+  // A button hidden by a press's handler: the cursor follows when the press is done.
+  table->buttonAt(tablekit::kUndo)->setEnabled(true);
+  move(112, 455);
+  ASSERT_EQ(table->getCursor(), &lang::Cursor::handCursor);
+  table->buttonAt(tablekit::kUndo)->setEnabled(false);
+  press(112, 455);
+  EXPECT_EQ(table->getCursor(), &lang::Cursor::arrowCursor);
+  move(113, 455);
+  EXPECT_EQ(table->getCursor(), &lang::Cursor::arrowCursor);
+}
+
+TEST_F(TableTest, AReleaseIsQueuedWhileItsPressIsOnItsWay) {
+  lang::Vector* q = table->getEventQueue();
+  lang::Ref<Event> down = mouse(table.get(), Event::MOUSE_DOWN, 40, 100, now);
+  lang::Ref<Event> up = mouse(table.get(), Event::MOUSE_UP, 90, 100, now + 3);
+  // A flick: the release comes while the press still waits in the queue.
+  ASSERT_TRUE(table->mouseDown(down.get(), 40, 100));
+  table->mouseUp(up.get(), 90, 100);
+  EXPECT_EQ(queued(Event::MOUSE_UP), 1) << "the release waits behind its press";
+  // The input thread takes the press and, as a game's does, picks a card up; the release follows.
+  lang::Ref<Event> taken(q->elementAs<Event>(0));
+  q->removeElementAt(0);
+  table->m_nPhase = table::kPlaying;
+  table->handle(taken.get());
+  table->pickUp(down.get());
+  lang::Ref<Event> release(q->elementAs<Event>(0));
+  q->removeElementAt(0);
+  now += 5;
+  table->handle(release.get());
+  EXPECT_EQ(table->drops, 1) << "the flick drops the card";
+  EXPECT_EQ(table->getDraggedCards()->size(), 0);
+  // Once every press is handled (or dropped unhandled), releases without cards stay out.
+  table->mouseUp(up.get(), 90, 100);
+  EXPECT_EQ(queued(Event::MOUSE_UP), 0);
+  ASSERT_TRUE(table->mouseDown(down.get(), 40, 100));
+  ASSERT_TRUE(table->mouseDown(down.get(), 40, 100));
+  table->dropQueuedPresses();
+  EXPECT_EQ(q->size(), 0);
+  table->mouseUp(up.get(), 90, 100);
+  EXPECT_EQ(queued(Event::MOUSE_UP), 0);
+}

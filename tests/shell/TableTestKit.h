@@ -229,6 +229,8 @@ class FakeTable : public lang::SolitaireCanvas {
   lang::ButtonSprite* buttonAt(int i) { return spriteAs<lang::ButtonSprite>(i); }
   lang::CardSprite* card(int i) { return spriteAs<lang::CardSprite>(i); }
 
+  using SolitaireCanvas::dropQueuedPresses;
+  using SolitaireCanvas::followUndo;
   using SolitaireCanvas::initTable;
   using SolitaireCanvas::m_bAnimating;
   using SolitaireCanvas::m_bGameInProgress;
