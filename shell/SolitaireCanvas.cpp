@@ -556,6 +556,19 @@ std::vector<CardSprite*> SolitaireCanvas::raiseGroup(int pile, int from) {
   return held;
 }
 
+Rectangle SolitaireCanvas::pileExtent(int pile, const Rectangle& base) const {
+  Rectangle area(base);
+  for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) {
+    CardSprite* card = cardAt(i);
+    if (card == nullptr || !card->isVisible() || card->getPile() != pile) continue;
+    if (m_draggedCards->indexOf(card) >= 0) continue;
+    const int w = m_nCardWidth > 0 ? m_nCardWidth : card->getWidth();
+    const int h = m_nCardHeight > 0 ? m_nCardHeight : card->getHeight();
+    area.add(Rectangle(card->getTargetX() - w / 2, card->getTargetY() - h / 2, w, h));
+  }
+  return area;
+}
+
 CardSprite* SolitaireCanvas::cardAt(int index) const {
   if (!hasCardRange() || index < m_nFirstCard || index > m_nLastCard) return nullptr;
   SpriteArray* sprites = getSprites();
@@ -889,10 +902,23 @@ void SolitaireCanvas::tickFlow() {
       postEvent(make<Event>(this, Event::ACTION, make<String>("HIGHSCORES").get()).get());
     }
   } else if (m_nPhase == table::kDealing) {
-    for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) {
+    // Cards flying as one stack (each within a few pixels of one drawn above it) cast one
+    // shadow, the top card's: fifty translucent shadows on one another would draw a black slab.
+    constexpr int kStacked = 8;
+    std::vector<std::pair<int, int>> flying;  // places of the cards in flight drawn above
+    for (int i = m_nLastCard; hasCardRange() && i >= m_nFirstCard; --i) {
       CardSprite* card = cardAt(i);
       if (card == nullptr) continue;
-      if (card->isBusy()) {
+      if (card->isBusy() && card->isVisible()) {
+        const int x = card->getX(), y = card->getY();
+        const bool under = std::any_of(flying.begin(), flying.end(), [&](const std::pair<int, int>& p) {
+          return std::abs(p.first - x) <= kStacked && std::abs(p.second - y) <= kStacked;
+        });
+        flying.emplace_back(x, y);
+        if (under) {
+          card->setShadow(0, 0, 0, 0);
+          continue;
+        }
         const int dx = card->getTargetX() - card->getX(), dy = card->getTargetY() - card->getY();
         const int s =
             table::flightShadow(static_cast<int>(std::sqrt(static_cast<double>(dx) * dx + 1.0 * dy * dy)));

@@ -187,6 +187,10 @@ class SolitaireCanvas : public GameCanvas {
   // drawn last and keep their drawing order, and returns them in pile order. Under the canvas lock.
   std::vector<CardSprite*> raiseGroup(int pile, int from);
   bool hasCardRange() const { return m_nFirstCard >= 0 && m_nLastCard >= m_nFirstCard; }
+  // `base` (a pile's own place) grown to cover the pile's cards as they are laid out (each
+  // card's rectangle at the end of its flight; held cards apart), so that a drop area takes
+  // a drop on every part of the pile the player sees.
+  Rectangle pileExtent(int pile, const Rectangle& base) const;
   // A closed dialog hands the table back: the music of a game in progress resumes, otherwise
   // the deal button offers a new deal.
   void resumeOrOfferDeal();

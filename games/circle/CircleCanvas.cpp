@@ -7,7 +7,6 @@
 #include "base/IntArray.h"
 #include "base/ObjectArray.h"
 #include "base/SyncLock.h"
-#include "base/Thread.h"
 #include "engine/NumberSprite.h"
 #include "engine/RotateCardSprite.h"
 #include "engine/WaveSprite.h"
@@ -334,7 +333,7 @@ void CircleCanvas::showStockDeal() {
     // Only cards the turn took from the stock move; a turn of its last card moves one.
     if (card == nullptr || card->getPosition() < s->pile(CircleState::kStock).count()) return;
     const int to = k == 0 ? CircleState::kFirstDiscard : CircleState::kSecondDiscard;
-    if (k == 1 && m_nDealPauseFrames > 0) Thread::sleep(kTurnPauseFrames * getFramePeriod());
+    if (k == 1 && m_nDealPauseFrames > 0) pauseFor(kTurnPauseFrames * getFramePeriod());
     playTurn();
     bringToFront(card);
     setCardFace(card, s->topCard(to));

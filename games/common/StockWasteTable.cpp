@@ -8,7 +8,6 @@
 #include "base/IntArray.h"
 #include "base/ObjectArray.h"
 #include "base/SyncLock.h"
-#include "base/Thread.h"
 #include "engine/NumberSprite.h"
 #include "engine/WaveSprite.h"
 
@@ -138,7 +137,8 @@ int StockWasteTable::pileHeight(int) const { return m_nCardHeight; }
 int StockWasteTable::pileHitPercent(int pile, int x, int y) {
   const int w = m_nCardWidth, h = m_nCardHeight;
   if (w <= 0 || h <= 0 || pile < 0 || pile >= kPiles) return 0;
-  const int ax = getPileX(pile), ay = getPileY(pile), aw = w, ah = pileHeight(pile);
+  const Rectangle area = pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), w, pileHeight(pile)));
+  const int ax = area.x, ay = area.y, aw = area.width, ah = area.height;
   if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
   const int hx = x - w / 2, hy = y - 10;
   const int ow = std::min(hx + w, ax + aw) - std::max(hx, ax);
@@ -185,7 +185,7 @@ CardSprite* StockWasteTable::dealNext(int pile, int index, int pauseFrames) {
   if (pauseFrames > 0) {
     startDeckAnimation();
     playDeal();
-    if (m_nDealPauseFrames > 0) Thread::sleep(pauseFrames * getFramePeriod());
+    if (m_nDealPauseFrames > 0) pauseFor(pauseFrames * getFramePeriod());
   }
   return card;
 }

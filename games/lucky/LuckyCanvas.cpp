@@ -190,7 +190,10 @@ int LuckyCanvas::pileHitPercent(int pile, int x, int y) const {
     aw += grow;
     ah += grow;
   }
-  const int ax = getPileX(pile), ay = getPileY(pile);
+  const Rectangle area = pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), aw, ah));
+  const int ax = area.x, ay = area.y;
+  aw = area.width;
+  ah = area.height;
   if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
   const int hx = x - w / 2, hy = y - 10;
   if (hx > ax + aw || hx + w < ax || hy > ay + ah || hy + h < ay) return 0;

@@ -8,7 +8,6 @@
 #include "base/IntArray.h"
 #include "base/ObjectArray.h"
 #include "base/SyncLock.h"
-#include "base/Thread.h"
 #include "engine/NumberSprite.h"
 #include "engine/WaveSprite.h"
 #include "games/common/ColumnFan.h"
@@ -143,11 +142,10 @@ void RussianCanvas::layoutCards() {
 bool RussianCanvas::hitPile(int pile, int x, int y) {
   RussianState* s = russian();
   if (s == nullptr || pile < 0 || pile >= kPiles) return false;
-  int h = m_nCardHeight;
-  // An empty column keeps a whole card's place, so a King can be put there.
-  if (RussianState::isColumn(pile)) h += 15 * std::max(0, s->pile(pile).count() - 1);
-  const int ax = getPileX(pile), ay = getPileY(pile);
-  return x >= ax && x <= ax + m_nCardWidth && y >= ay && y <= ay + h;
+  // An empty column keeps a whole card's place, so a King can be put there; a full one takes
+  // drops on all of its fan.
+  const Rectangle area = pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), m_nCardWidth, m_nCardHeight));
+  return x >= area.x && x <= area.x + area.width && y >= area.y && y <= area.y + area.height;
 }
 
 // ---- Dealing -------------------------------------------------------------------------------

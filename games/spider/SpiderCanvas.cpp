@@ -8,7 +8,6 @@
 #include "base/IntArray.h"
 #include "base/ObjectArray.h"
 #include "base/SyncLock.h"
-#include "base/Thread.h"
 #include "engine/NumberSprite.h"
 #include "engine/WaveSprite.h"
 #include "games/common/ColumnFan.h"
@@ -302,7 +301,7 @@ void SpiderCanvas::dealRowFromStock() {
     bringToFront(card);
     placeCardSprite(card, true, 0);
     playDeal();
-    if (m_nDealPauseFrames > 0) Thread::sleep(kRowPauseFrames * getFramePeriod());
+    if (m_nDealPauseFrames > 0) pauseFor(kRowPauseFrames * getFramePeriod());
   }
   showCardFaces();  // cards a move exposed turn up with the row
   setHoveredCard(nullptr);
@@ -402,11 +401,10 @@ bool SpiderCanvas::dropCards(Event* e) {
 int SpiderCanvas::pileHitPercent(int pile, int x, int y) {
   const int w = m_nCardWidth, h = m_nCardHeight;
   if (w <= 0 || h <= 0 || pile < 0 || pile >= kPiles) return 0;
-  int ax = getPileX(pile), ay = getPileY(pile), aw = w, ah = h;
-  if (pile == SpiderState::kSequence) aw += kSequenceWidth;
-  // An empty column keeps a whole card's place.
-  if (SpiderState::isColumn(pile) && spider() != nullptr)
-    ah += 15 * std::max(0, spider()->pile(pile).count() - 1);
+  // An empty column keeps a whole card's place; a full one takes drops on all of its fan.
+  const Rectangle area = pileExtent(
+      pile, Rectangle(getPileX(pile), getPileY(pile), w + (pile == SpiderState::kSequence ? kSequenceWidth : 0), h));
+  const int ax = area.x, ay = area.y, aw = area.width, ah = area.height;
   if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
   const int hx = x - w / 2, hy = y - 10;
   const int ow = std::min(hx + w, ax + aw) - std::max(hx, ax);

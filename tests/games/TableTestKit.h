@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -42,6 +43,12 @@ class Exposed : public Canvas {
   void noPauses() {
     this->m_nShufflePauseMs = 0;
     this->m_nDealPauseFrames = 0;
+  }
+  // The deal's pauses between cards as the program has them (the shuffle pause stays off).
+  // Slow frames make every pause long.
+  void dealPauses() {
+    this->m_nDealPauseFrames = 3;
+    this->m_nFramePeriod = 2000;
   }
   lang::CardSprite* card(int index) { return this->cardAt(index); }
   int held() const { return this->m_draggedCards->size(); }
@@ -142,6 +149,29 @@ class TableFixture : public ::testing::Test {
     f();
     done = true;
     ticker.join();
+  }
+
+  // A deal started with its pauses (on the test's clock, which stands still, a pause ends
+  // only by the stop) ends as soon as the screen stops.
+  void expectAStopEndsTheDeal() {
+    table->dealPauses();
+    std::promise<void> finished;
+    std::future<void> ended = finished.get_future();
+    withTicks([&] {
+      std::thread dealer([&] {
+        table->deal(true, false);
+        finished.set_value();
+      });
+      while (table->getPhase() != table::kDealing &&
+             ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        std::this_thread::yield();
+      EXPECT_EQ(table->getPhase(), table::kDealing);
+      table->stop();
+      // Far more than a stopped deal needs, far less than its pauses, however loaded the machine.
+      EXPECT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+          << "the deal went on pausing after the stop";
+      dealer.join();
+    });
   }
 
   virtual const char* dataName() const = 0;

@@ -968,3 +968,30 @@ TEST_F(TableTest, AReleaseIsQueuedWhileItsPressIsOnItsWay) {
   table->mouseUp(up.get(), 90, 100);
   EXPECT_EQ(queued(Event::MOUSE_UP), 0);
 }
+
+TEST_F(TableTest, AStackInFlightCastsOneShadow) {
+  table->m_nPhase = table::kDealing;
+  const int plain = table->card(8)->getWidth();
+  // Twenty cards fly from the deal origin as one stack, in two groups whose targets lie 4
+  // pixels apart; another card flies alone elsewhere.
+  for (int i = 8; i < 28; ++i) {
+    lang::CardSprite* card = table->card(i);
+    card->setVisible(true);
+    card->setLocation(320, 480);
+    card->moveTo(40 + 4 * ((i - 8) / 10), 100, 12);
+  }
+  lang::CardSprite* alone = table->card(30);
+  alone->setVisible(true);
+  alone->setLocation(600, 100);
+  alone->moveTo(100, 300, 12);
+  for (int frame = 0; frame < 11; ++frame) {
+    table->tickFlow();
+    int shadows = 0;
+    for (int i = 8; i < 28; ++i) shadows += table->card(i)->getWidth() > plain ? 1 : 0;
+    EXPECT_EQ(shadows, 1) << "frame " << frame;
+    EXPECT_EQ(table->card(27)->getWidth() > plain, true) << "the top card casts it, frame " << frame;
+    EXPECT_GT(alone->getWidth(), plain) << "frame " << frame;
+    lang::Rectangle dirty;
+    for (int i = 8; i <= 30; ++i) table->card(i)->update(frame, &dirty, nullptr);
+  }
+}

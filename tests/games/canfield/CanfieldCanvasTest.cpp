@@ -215,3 +215,18 @@ TEST_F(CanfieldTableTest, AFreshDealLaysTheReserveTheFoundingCardAndTheTableau) 
 }
 
 }  // namespace
+
+TEST_F(CanfieldTableTest, StoppingTheScreenEndsTheDealAtOnce) { expectAStopEndsTheDeal(); }
+
+TEST_F(CanfieldTableTest, ALongPileTakesADropOnAllOfItsLastCard) {
+  layBasic([&](Laid& s) {
+    std::vector<int> twelve;
+    for (int k = 0; k < 12; ++k) twelve.push_back(c(k % 13 + 1, 1 + k % 3));
+    s.lay(7, twelve);
+  });
+  // Twelve cards step by 19: the last card's lower edge lies 11 x 19 + 80 below the pile's top.
+  const Spot last = centre(7, 0, 19 * 11);
+  expectAt(sprite(7, 11), last, "the last card");
+  EXPECT_EQ(table->pileHitPercent(7, last.x, last.y + 38), 100);
+  EXPECT_LT(table->pileHitPercent(7, last.x, last.y + 45), 100) << "below it the felt";
+}

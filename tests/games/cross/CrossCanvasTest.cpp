@@ -160,3 +160,5 @@ TEST_F(CrossTableTest, AFreshDealFillsTheCrossAndTheFirstFoundation) {
 }
 
 }  // namespace
+
+TEST_F(CrossTableTest, StoppingTheScreenEndsTheDealAtOnce) { expectAStopEndsTheDeal(); }

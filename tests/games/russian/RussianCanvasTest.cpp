@@ -176,3 +176,23 @@ TEST_F(RussianTableTest, TheSpaceKeySendsEveryCardThatCanGoUpOneAfterAnother) {
 }
 
 }  // namespace
+
+TEST_F(RussianTableTest, ALongColumnTakesADropOnAllOfItsLastCard) {
+  Laid* s = lay([](Laid& st) {
+    st.lay(4,
+           {c(1, 3), c(2, 3), c(3, 3), c(4, 3), c(5, 3), c(6, 3), c(12, 2), c(11, 2), c(10, 2), c(9, 2), c(8, 2),
+            c(7, 2)},
+           6);
+    st.lay(5, {c(6, 2)});
+  });
+  // Twelve cards, six face down, by 15 and 18 pixels: the last card ends at y 382.
+  const Spot last = column(4, 11, 12, 6);
+  ASSERT_EQ(last.y + 40, 382);
+  const Spot six = column(5, 0, 1, 0);
+  press(six.x, six.y);
+  ASSERT_EQ(table->held(), 1);
+  now += 400;
+  withTicks([&] { release(last.x, last.y + 35); });
+  EXPECT_EQ(s->pile(4).count(), 13) << "the six lands on the seven";
+  EXPECT_EQ(s->pile(5).count(), 0);
+}

@@ -323,3 +323,22 @@ TEST_F(SpiderTableTest, TheLastRunToTheSequencePileWinsAndTheNextDealFollows) {
 }
 
 }  // namespace
+
+TEST_F(SpiderTableTest, ALongColumnTakesADropOnAllOfItsLastCard) {
+  Spider* s = lay([](Spider& st) {
+    st.lay(1,
+           {c(2, 3), c(3, 3), c(4, 3), c(5, 3), c(6, 3), c(13, 1), c(12, 1), c(11, 1), c(10, 1), c(9, 1), c(8, 1),
+            c(7, 1)},
+           5);
+    st.lay(6, {c(6, 0)});
+  });
+  // Twelve cards, five face down: squeezed to 14 and 20 pixels; the last card ends at y 375.
+  const spiderkit::Spot last = columnSpot(1, 11, 5, 14, 20);
+  ASSERT_EQ(last.y + 40, 375);
+  expectAt(sprite(1, 11), last, "the last card");
+  EXPECT_EQ(table->pileHitPercent(1, last.x, last.y + 38), 100) << "its lower edge";
+  const spiderkit::Spot six = columnSpot(6, 0, 0);
+  drag(six.x, six.y, last.x, last.y + 33);
+  EXPECT_EQ(s->pile(1).count(), 13) << "the six lands on the seven";
+  EXPECT_EQ(s->pile(6).count(), 0);
+}
