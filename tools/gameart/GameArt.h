@@ -13,5 +13,6 @@ void drawRussian(const std::string& folder);
 void drawMonte(const std::string& folder);
 void drawPropeller(const std::string& folder);
 void drawLucky(const std::string& folder);
+void drawBlitz(const std::string& folder);
 
 }  // namespace gameart

@@ -20,6 +20,7 @@ const Drawer kGames[] = {
     gameart::drawMonte,
     gameart::drawPropeller,
     gameart::drawLucky,
+    gameart::drawBlitz,
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/soundgen/Sounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace soundgen {
@@ -199,6 +200,49 @@ Buffer highScore() {
   return b;
 }
 
+// Blitz's clock in its last seconds: a dry double tick of a pocket watch over a short high pip.
+Buffer timeWarning() {
+  Buffer b;
+  for (int k = 0; k < 2; ++k) {
+    Buffer tick = noise(0.03, 101 + k);
+    filter(tick, FilterKind::BandPass, k == 0 ? 4200 : 3100, 2.2);
+    envelope(tick, 0.0005, 0.003);
+    mixInto(b, tick, 0.0 + 0.09 * k);
+  }
+  Buffer pip;
+  addPartial(pip, 0.0, 1568, 0.35, 0.05, 0.002);
+  addPartial(pip, 0.0, 3136, 0.08, 0.02, 0.002);
+  mixInto(b, pip, 0.0);
+  b.resize(static_cast<size_t>(0.2 * kRate), 0.0);
+  normalize(b, 0.6);
+  fadeEnds(b, 0.0005, 0.02);
+  return b;
+}
+
+// A line gone over 21: a low buzz falling away under a dull knock.
+Buffer bust() {
+  Buffer b = silence(0.5);
+  const int n = static_cast<int>(b.size());
+  double phase = 0;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f = 150 - 70 * t / 0.5;
+    phase += 2 * M_PI * f / kRate;
+    // A square-ish wave, softened: the buzzer of a game show.
+    const double v = std::tanh(3 * std::sin(phase)) * 0.5 + 0.25 * std::sin(2 * phase);
+    b[i] = v * std::exp(-t / 0.22) * std::min(1.0, t / 0.004);
+  }
+  filter(b, FilterKind::LowPass, 1800, 0.7);
+  Buffer knock = noise(0.08, 211);
+  filter(knock, FilterKind::LowPass, 700, 0.9);
+  envelope(knock, 0.001, 0.02);
+  mixInto(b, knock, 0.0, 0.8);
+  reverb(b, 0.12, 0.2);
+  normalize(b, 0.7);
+  fadeEnds(b, 0.001, 0.05);
+  return b;
+}
+
 }  // namespace
 
 const std::vector<Sound>& tableSounds() {
@@ -212,6 +256,8 @@ const std::vector<Sound>& tableSounds() {
       {"sshuffle", "sshuffle.wav", false, "the deck shuffled before a deal", shuffle},
       {"swinner", "swinner.ogg", true, "a game won (Ogg Vorbis)", winner},
       {"shscore", "shscore.wav", false, "a new high score", highScore},
+      {"sbltick", "sbltick.wav", false, "Blitz: a second ticking away, below ten seconds", timeWarning},
+      {"sblbust", "sblbust.wav", false, "Blitz: a line busted", bust},
   };
   return kSounds;
 }

@@ -1,5 +1,6 @@
 #include "tools/tableart/Assets.h"
 
+#include "tools/tableart/BlitzArt.h"
 #include "tools/tableart/Cards.h"
 #include "tools/tableart/DialogArt.h"
 #include "tools/tableart/MenuArt.h"
@@ -49,6 +50,18 @@ const std::vector<Asset>& tableAssets() {
        makeDeckDeal},
       {"ideckstack", "ideckstack.png", Format::Png, 1, 5,
        "deck picture, third part: the stack, one row per scheme", makeDeckStack},
+      {"iblresult", "iblresult.png", Format::Png, 1, 7,
+       "Blitz result plaque: blank; won by draw pile, time, full grid; lost by time, draw pile, full grid",
+       makeBlitzResults},
+      {"ibltotals", "ibltotals.png", Format::Png, 10, 1, "Blitz line totals: digits 0-9", makeTotalDigits},
+      {"iblbonus", "iblbonus.png", Format::Png, 15, 1,
+       "Blitz bonus digits: colon, minus, currency, comma, point, 0-9", makeBonusDigits},
+      {"iblflash", "iblflash.png", Format::Png, 1, 2, "Blitz flash of a line of 21: over a total, over a card",
+       makeLineFlash},
+      {"iblbust", "iblbust.png", Format::Png, 1, 2, "Blitz flash over a busted card; bright, faint",
+       makeBustFlash},
+      {"iblcont", "iblcont.png", Format::Png, 1, 2, "Blitz continue button: normal, hover",
+       [] { return makeButtonStrip(120, 26, "Continue"); }},
       {"imainbg", "imainbg.png", Format::Png, 1, 1, "main menu background with the preview window",
        makeMenuBackground},
       {"imainglow", "imainglow.png", Format::Png, 1, 1, "main menu: glow behind the hovered game button",
