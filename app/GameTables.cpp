@@ -2,6 +2,7 @@
 
 #include "base/Ref.h"
 #include "games/accordion/AccordianCanvas.h"
+#include "games/blitz/BlitzCanvas.h"
 #include "games/canfield/CanfieldCanvas.h"
 #include "games/circle/CircleCanvas.h"
 #include "games/cross/CrossCanvas.h"
@@ -26,7 +27,7 @@ lang::CanvasFactory::Tables gameTables() {
   tables[0] = makeTable<lang::SpiderCanvas>;
   tables[1] = makeTable<lang::LuckyCanvas>;
   tables[2] = makeTable<lang::CircleCanvas>;
-  // 3: Blitz has no table yet; its button leaves the menu as it is.
+  tables[3] = makeTable<lang::BlitzCanvas>;
   tables[4] = makeTable<lang::PropellerCanvas>;
   tables[5] = makeTable<lang::MonteCanvas>;
   tables[6] = makeTable<lang::AccordianCanvas>;

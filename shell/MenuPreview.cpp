@@ -121,13 +121,12 @@ PreviewRecord circle() {
   return b.finish();
 }
 
-// The draw pile beside a four-by-four grid filling up.
+// The draw pile fanned in a row at the top right, a pair of cards a step, its top card face
+// up; the grid below it at the left waits empty for the first card.
 PreviewRecord blitz() {
   Builder b(1, 10, 8, 41u);
-  for (int i = 0; i < 3; ++i) b.back(24 - i, 56 - i);
-  for (int row = 0; row < 4; ++row) {
-    for (int col = 0; col < 4; ++col) b.face(60 + 18 * col, 22 + 22 * row);
-  }
+  for (int pair = 0; pair < 25; ++pair) b.back(52 + 4 * pair, 14);
+  b.face(52 + 4 * 25, 14);
   return b.finish();
 }
 

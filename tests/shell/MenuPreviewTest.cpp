@@ -13,7 +13,7 @@ int entriesInUse(const menu::PreviewRecord& r) {
 }
 
 TEST(MenuPreview, EachGameShowsItsOpeningCardCount) {
-  const int kInUse[menu::kPreviewGames] = {55, 54, 52, 19, 13, 21, 32, 52, 52, 52};
+  const int kInUse[menu::kPreviewGames] = {55, 54, 52, 26, 13, 21, 32, 52, 52, 52};
   for (int g = 0; g < menu::kPreviewGames; ++g) {
     EXPECT_EQ(entriesInUse(menu::previewRecord(g)), kInUse[g]) << "game " << g;
   }
