@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/FakeBackend.h"
 #include "shell/DialogMakers.h"
+#include "shell/TableDialogs.h"
 
 using kit::c;
 using lang::BlitzCanvas;
@@ -93,6 +94,9 @@ class BlitzTable : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::FakeBackend::install();
+    // The program's own dialogs, as a player meets them (the instructions take presses); the
+    // other tables' tests in this process keep the makers they had.
+    savedMakers = lang::TableDialogMakers::installed();
     installDialogMakers();
     plat::setClockForTests([this] { return now.load(); });
     lang::setResourceLibraryName(lang::String(QB_BIN_DIR "/tovrin.dll"));
@@ -100,6 +104,7 @@ class BlitzTable : public ::testing::Test {
   }
   void TearDown() override {
     close();
+    lang::TableDialogMakers::installed() = savedMakers;
     lang::setResourceLibraryName(lang::String());
     plat::setClockForTests({});
     plat::shutdownWindowSystem();
@@ -230,6 +235,7 @@ class BlitzTable : public ::testing::Test {
   std::atomic<uint32_t> now{50000};
   lang::Ref<lang::User> settings = lang::User::createInMemory();
   lang::Ref<TestBlitz> table;
+  lang::TableDialogMakers savedMakers;
 };
 
 TEST_F(BlitzTable, AFreshTableOffersADealUnderItsInstructions) {
