@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kMaxChannels = 256;
 
-bool g_ready = false;
+std::atomic<bool> g_ready{false};  // read without the clips' lock by isSoundReady
 int g_channels = 0;
 int g_effectsVolume = kMaxVolume;
 
