@@ -13,6 +13,7 @@
 #include "engine/AssetNames.h"
 #include "engine/ImagePackReader.h"
 #include "platform/Debug.h"
+#include "platform/FreeMemory.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Window.h"
 
@@ -342,6 +343,7 @@ void LoaderFrame::run() {
     canvas->start();
   }
   onLoaded();
+  plat::giveBackFreeMemory();  // what the load decoded and let go of
   if (!soundUp) retrySound(generation);
 }
 

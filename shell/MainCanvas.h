@@ -37,6 +37,7 @@ class MainCanvas : public SolitaireCanvas {
   // As a screen's init, without the table's (no clips, no music, no sound setting).
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
+  bool showsFelt() const override { return false; }
   void dispose() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
   void tick() override;

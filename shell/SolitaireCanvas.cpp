@@ -583,6 +583,7 @@ void SolitaireCanvas::setScheme(int n) {
   m_nScheme = n;
   // From the untinted picture each time, so that tints never compound.
   m_background->unload();
+  if (!showsFelt()) return;
   m_background->ensureLoaded();
   scheme::tintFelt(m_background.get(), n);
   for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) {

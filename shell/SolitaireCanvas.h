@@ -92,7 +92,11 @@ class SolitaireCanvas : public GameCanvas {
   void hideConfirmBox();
 
   // Cards.
+  // The table's colours: the felt tinted from the untinted picture, the card backs turned.
   void setScheme(int n);
+  // Whether this screen shows the table background; one that does not (the main menu) leaves
+  // the shared picture undecoded for the table that will.
+  virtual bool showsFelt() const { return true; }
   Ref<CardSprite> createCardSprite(bool small);
   void setCardFace(CardSprite* sprite, int card);
   void setCardSpriteFace(int spriteIndex, int card);

@@ -90,6 +90,7 @@ TEST_F(MyFrameTest, StartsOnTheMainMenuWithTheSharedPopupAndBackground) {
   EXPECT_FALSE(frame->getMenuPopup()->isVisible());
   ASSERT_NE(frame->getTableBackground(), nullptr);
   EXPECT_EQ(menu()->getBackground(), frame->getTableBackground());
+  EXPECT_FALSE(frame->getTableBackground()->isLoaded()) << "decoded for a menu that shows no felt";
   EXPECT_EQ(menu()->getMenu(), nullptr);
 }
 
