@@ -89,9 +89,7 @@ User::User() : User(std::make_shared<plat::SettingsDatabase>()) {}
 User::User(std::shared_ptr<plat::SettingsStore> store)
     : m_store(std::move(store)), m_scores(make<Hashtable>()) {}
 
-User::~User() {
-  if (m_credits != 0) setInt(kCredits, m_credits);
-}
+User::~User() = default;
 
 Ref<User> User::createInMemory(const String& product) {
   Ref<User> user = make<User>(std::make_shared<plat::MemorySettingsStore>());
@@ -176,7 +174,7 @@ bool User::update(const std::function<bool()>& body) {
   return write(run);
 }
 
-int User::addToInt(const String& key, int delta, int lo, int hi) {
+int User::addToInt(const String& key, int64_t delta, int lo, int hi) {
   int total = 0;
   update([&] {
     const int64_t stored = std::clamp<int64_t>(getInt(key, 0), lo, hi);
@@ -480,33 +478,43 @@ int User::getScoreSetting(const String& mode, int index) {
 }
 
 // --- credits ---
+// The balance lives in the store, not in this object: every change is written as an
+// increment at once, so two running copies add up and a kill loses nothing.
 
 int User::getCreditsValue() {
   SyncLock lock(this, true);
+  m_credits = getInt(kCredits, 0);
   return m_credits;
 }
 
 int User::getCredits() {
   SyncLock lock(this, true);
-  if (m_credits == 0) m_credits = kDefaultCredits;
+  update([&] {
+    m_credits = getInt(kCredits, 0);
+    if (m_credits != 0) return true;
+    m_credits = kDefaultCredits;
+    setInt(kCredits, m_credits);
+    return true;
+  });
   return m_credits;
 }
 
 int User::addCredits(int n) {
   SyncLock lock(this, true);
-  m_credits = static_cast<int>(static_cast<unsigned>(m_credits) + static_cast<unsigned>(n));
+  m_credits = addToInt(kCredits, n, INT32_MIN, INT32_MAX);
   return m_credits;
 }
 
 int User::subtractCredits(int n) {
   SyncLock lock(this, true);
-  m_credits = static_cast<int>(static_cast<unsigned>(m_credits) - static_cast<unsigned>(n));
+  m_credits = addToInt(kCredits, -static_cast<int64_t>(n), INT32_MIN, INT32_MAX);
   return m_credits;
 }
 
 void User::resetCredits() {
   SyncLock lock(this, true);
   m_credits = kDefaultCredits;
+  setInt(kCredits, m_credits);
 }
 
 int User::getReserved(int) { return 0; }

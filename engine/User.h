@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -61,7 +62,6 @@ class User : public Object {
   User();
   // Another store: the one in memory for tests, or one shared by several Users.
   explicit User(std::shared_ptr<plat::SettingsStore> store);
-  // Writes the credit balance when it is set.
   ~User() override;
   User(const User&) = delete;
   User& operator=(const User&) = delete;
@@ -110,10 +110,12 @@ class User : public Object {
   virtual void clearStoredScores();
   virtual int getScoreSetting(const String& mode, int index);
 
-  // The balance as held; 0 means unset.
+  // The stored balance; 0 means unset.
   virtual int getCreditsValue();
-  // The balance; an unset one becomes 500000 first.
+  // The balance; an unset one becomes 500000 first (and is stored).
   virtual int getCredits();
+  // Stored at once as an increment (another copy's changes add up), saturating at the
+  // ends of int; the new balance.
   virtual int addCredits(int n);
   virtual int subtractCredits(int n);
   virtual void resetCredits();
@@ -127,7 +129,7 @@ class User : public Object {
   bool update(const std::function<bool()>& body);
   // Adds delta to the integer under key (0 when unset) as one change, the stored value and
   // the sum both held to lo..hi; returns the new value.
-  int addToInt(const String& key, int delta, int lo, int hi);
+  int addToInt(const String& key, int64_t delta, int lo, int hi);
 
   // False once changes can't be kept on disk any more (this session's stay in memory).
   bool canSave() const;
@@ -169,7 +171,7 @@ class User : public Object {
   int m_depth = 0;  // nested update calls, under this object's monitor
   Ref<Hashtable> m_scores;
   int m_storedCount = 0;  // flat entries last written or read
-  int m_credits = 0;      // 0: unset
+  int m_credits = 0;      // the balance last read or written; 0: unset
 };
 
 }  // namespace lang

@@ -112,6 +112,41 @@ TEST_P(UserTest, FirstStartHasNoScoresAndAnUnsetBalance) {
   EXPECT_EQ(again->getReserved(3), 0);
 }
 
+TEST_P(UserTest, CreditsAreStoredAtOnceAsIncrementsThatSaturate) {
+  Ref<User> first = newUser();
+  Ref<User> second = newUser();
+  EXPECT_EQ(first->getCredits(), 500000);
+  EXPECT_TRUE(raw().readValue("", "CREDITS")) << "an unset balance is stored when it is given";
+  // Two copies changing the balance: each change adds to what the other stored.
+  EXPECT_EQ(second->addCredits(25), 500025);
+  EXPECT_EQ(first->subtractCredits(100), 499925);
+  EXPECT_EQ(second->getCreditsValue(), 499925);
+  first.reset();  // the first copy ends: it writes nothing over the second's balance
+  EXPECT_EQ(second->addCredits(5), 499930);
+  {
+    Ref<User> third = newUser();
+    EXPECT_EQ(third->getCreditsValue(), 499930) << "stored without waiting for the end";
+  }
+  struct Case {
+    int start;
+    bool add;
+    int n;
+    int balance;
+  };
+  const Case cases[] = {
+      {2147483000, true, 1000, 2147483647},
+      {2147483647, true, 2147483647, 2147483647},
+      {-2147483000, false, 1000, -2147483647 - 1},
+      {5, false, -2147483647 - 1, 2147483647},
+      {-5, true, -2147483647 - 1, -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    putInt("CREDITS", c.start);
+    EXPECT_EQ(c.add ? second->addCredits(c.n) : second->subtractCredits(c.n), c.balance) << c.start << " " << c.n;
+    EXPECT_EQ(second->getCreditsValue(), c.balance);
+  }
+}
+
 TEST_P(UserTest, PlainValuesKeepTheirTypes) {
   Ref<User> user = newUser();
   user->setInt("VOLUMEFX", -200);
