@@ -6,9 +6,9 @@
 namespace dialogs {
 
 int nextMusicChoice(int choice, int fileCount) {
-  const int next = choice + 1;
-  if (next > fileCount || next < kMusicRandom) return kMusicRandom;
-  return next;
+  // Compared before adding: a stored choice may be any int.
+  if (choice >= fileCount || choice < kMusicRandom) return kMusicRandom;
+  return choice + 1;
 }
 
 lang::String bareFileName(const lang::String& path) {

@@ -12,6 +12,7 @@
 #include "engine/AssetNames.h"
 #include "engine/LayoutData.h"
 #include "engine/User.h"
+#include "shell/ColorScheme.h"
 #include "shell/DialogRules.h"
 
 using lang::AnimateSprite;
@@ -173,17 +174,18 @@ void OptionsSprite::build(int gameIndex) {
   add(m_pAutoGameOverBox.get());
   add(pictureAt("+iogameend", kAutoLabel).get());
 
-  // The stored volumes are not clamped: a knob beyond its track comes back on the first drag.
+  // A stored volume off the track (another program's value, a damaged store) puts the knob
+  // at the track's end, and that is what closing writes back.
   m_nEffectsOrigin = at(kEffectsSlider);
   m_pEffectsKnob = make<Sprite>();
   m_pEffectsKnob->setImage(picture("+iovolume").get());
-  m_pEffectsKnob->setLocation(m_nEffectsOrigin + m_pSettings->getInt("VOLUMEFX", 255),
+  m_pEffectsKnob->setLocation(m_nEffectsOrigin + std::clamp(m_pSettings->getInt("VOLUMEFX", 255), 0, kMaxVolume),
                               at(kEffectsSlider + 1) + kBand);
   add(m_pEffectsKnob.get());
   m_nMusicOrigin = at(kMusicSlider);
   m_pMusicKnob = make<Sprite>();
   m_pMusicKnob->setImage(picture("+iovolume").get());
-  m_pMusicKnob->setLocation(m_nMusicOrigin + m_pSettings->getInt("VOLUMEMUSIC", 120),
+  m_pMusicKnob->setLocation(m_nMusicOrigin + std::clamp(m_pSettings->getInt("VOLUMEMUSIC", 120), 0, kMaxVolume),
                             at(kMusicSlider + 1) + kBand);
   add(m_pMusicKnob.get());
 
@@ -416,10 +418,26 @@ bool OptionsSprite::update(int frame, lang::Rectangle* dirty, lang::Region* regi
   return TableOptions::update(frame, dirty, region);
 }
 
+void OptionsSprite::showStoredSettings() {
+  if (!m_pEffectsKnob || !m_pMusicKnob || !m_pSwatch || !m_pAutoGameOverBox) return;
+  m_pAutoGameOverBox->setFrame(m_pSettings->getInt("AUTOGAMEOVER", 1) == 1 ? 1 : 0);
+  m_pEffectsKnob->setLocation(m_nEffectsOrigin + std::clamp(m_pSettings->getInt("VOLUMEFX", 255), 0, kMaxVolume),
+                              m_pEffectsKnob->getY());
+  m_pMusicKnob->setLocation(m_nMusicOrigin + std::clamp(m_pSettings->getInt("VOLUMEMUSIC", 120), 0, kMaxVolume),
+                            m_pMusicKnob->getY());
+  if (const int n = m_pSettings->getInt("SCHEME", 0); scheme::isScheme(n)) m_pSwatch->setFrame(n);
+  m_nMusicChoice = m_pSettings->getInt("MUSIC", dialogs::kMusicRandom);
+  updateMusicLabel();
+  if (m_pSuitsSelector) m_pSuitsSelector->setFrame(dialogs::suitsFrame(m_pSettings->getInt("SPSUITS", 4)));
+}
+
 void OptionsSprite::setVisible(bool visible) {
   if (visible && !m_bBuilt) {
     dropBuffer();
     reloadImages();
+    // Closing writes what the dialog shows: it must show what is stored now, not what was
+    // stored when the table opened (another running copy may have changed it since).
+    showStoredSettings();
     m_bBuilt = true;
   }
   Sprite::setVisible(visible);

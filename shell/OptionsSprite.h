@@ -96,6 +96,8 @@ class OptionsSprite : public lang::TableOptions {
   lang::Ref<lang::AnimateSprite> cellsAt(const char* name, int rows, int i);
   lang::Ref<lang::ButtonSprite> buttonAt(const char* name, int rows, int hover, int normal, int i);
   bool frameIsFullScreen() const;
+  // Sets the controls to the values in the store.
+  void showStoredSettings();
   // Moves the dragged knob for pointer x (canvas coordinates); the volume it stands for.
   int dragKnobTo(lang::Sprite* knob, int pointerX);
   bool inside(lang::Sprite* s, int x, int y) const;

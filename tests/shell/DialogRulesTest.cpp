@@ -30,6 +30,8 @@ TEST(DialogRules, MusicChoiceCycles) {
       {"no files", 0, {-1, 0, -1}},
       {"a stored choice past the list", 2, {7, -1}},
       {"a stored choice below random", 2, {-9, -1}},
+      {"the largest stored choice", 2, {2147483647, -1}},
+      {"the smallest stored choice", 2, {-2147483647 - 1, -1}},
   };
   for (const Case& c : kCases) {
     for (size_t i = 0; i + 1 < c.cycle.size(); ++i)

@@ -249,6 +249,50 @@ TEST_F(OptionsDialog, ClosingWritesEverySettingEvenUnchanged) {
   EXPECT_TRUE(d->getEffectsKnob()->getImage()->isLoaded());
 }
 
+TEST_F(OptionsDialog, StoredVolumesOffTheTrackAreHeldToIt) {
+  const struct {
+    int stored, shown;
+  } kCases[] = {{2147483647, 255}, {300, 255}, {-1, 0}, {-2147483647 - 1, 0}, {77, 77}};
+  for (const auto& c : kCases) {
+    settings->setInt("VOLUMEFX", c.stored);
+    settings->setInt("VOLUMEMUSIC", c.stored);
+    Ref<OptionsSprite> d = open(4);
+    EXPECT_EQ(d->getEffectsKnob()->getX(), d->getEffectsOrigin() + c.shown) << c.stored;
+    EXPECT_EQ(d->getMusicKnob()->getX(), d->getMusicOrigin() + c.shown) << c.stored;
+    d->handleClick(pressOn(d.get(), d->getCloseButton()).get());
+    EXPECT_EQ(settings->getInt("VOLUMEFX", -5), c.shown) << c.stored;
+    EXPECT_EQ(settings->getInt("VOLUMEMUSIC", -5), c.shown) << c.stored;
+  }
+}
+
+TEST_F(OptionsDialog, OpeningAgainShowsWhatAnotherCopyStoredAndClosingKeepsIt) {
+  addMusicFiles(2);
+  Ref<OptionsSprite> d = open(0);
+  d->handleClick(pressOn(d.get(), d->getCloseButton()).get());
+  lang::Rectangle dirty;
+  for (int frame = 0; frame < 20 && d->isVisible(); ++frame) d->update(frame, &dirty, nullptr);
+  ASSERT_FALSE(d->isVisible());
+  // Another running copy changes every option meanwhile.
+  settings->setInt("VOLUMEFX", 10);
+  settings->setInt("VOLUMEMUSIC", 20);
+  settings->setInt("SCHEME", 2);
+  settings->setInt("MUSIC", 0);
+  settings->setInt("SPSUITS", 1);
+  settings->setInt("AUTOGAMEOVER", 0);
+  d->fadeIn();
+  EXPECT_EQ(d->getEffectsKnob()->getX(), d->getEffectsOrigin() + 10);
+  EXPECT_EQ(d->getMusicKnob()->getX(), d->getMusicOrigin() + 20);
+  EXPECT_EQ(d->getSwatch()->getFrame(), 2);
+  EXPECT_STREQ(d->getMusicLabel()->getText().c_str(), "Off");
+  EXPECT_EQ(d->getSuitsSelector()->getFrame(), 0);
+  EXPECT_EQ(d->getAutoGameOverBox()->getFrame(), 0);
+  d->handleClick(pressOn(d.get(), d->getCloseButton()).get());
+  EXPECT_EQ(settings->getInt("VOLUMEFX", -5), 10);
+  EXPECT_EQ(settings->getInt("VOLUMEMUSIC", -5), 20);
+  EXPECT_EQ(settings->getInt("SCHEME", -5), 2);
+  EXPECT_EQ(settings->getInt("MUSIC", -5), 0);
+}
+
 TEST_F(OptionsDialog, PressesInsideAndOutside) {
   Ref<OptionsSprite> d = open(0);
   EXPECT_EQ(d->handleClick(pressAt(d->getX() + 3, d->getY() + d->getHeight() - 3).get()), kOptionsInside);
