@@ -20,7 +20,7 @@ lang::String bareFileName(const lang::String& path) {
 }
 
 lang::String musicLabel(int choice, lang::Vector* files) {
-  if (files == nullptr || files->size() == 0) return lang::String();
+  if (files == nullptr || files->size() == 0) return lang::String("No music in the music folder");
   if (choice == kMusicRandom) return lang::String("Random");
   if (choice == kMusicOff) return lang::String("Off");
   int index = choice - 1;

@@ -259,7 +259,7 @@ void OptionsSprite::addMusicClip(lang::AudioClip* clip) {
 }
 
 void OptionsSprite::updateMusicLabel() {
-  if (!m_pMusicLabel || m_pMusicFiles == nullptr || m_pMusicFiles->size() == 0) return;
+  if (!m_pMusicLabel) return;
   m_pMusicLabel->setText(dialogs::musicLabel(m_nMusicChoice, m_pMusicFiles));
 }
 
@@ -350,6 +350,8 @@ int OptionsSprite::handleClick(lang::Event* e) {
     return kOptionsInside;
   }
   if (inside(m_pMusicButton.get(), x, y)) {
+    // Nothing to choose from: the stored choice stays for when tracks are added.
+    if (m_pMusicFiles == nullptr || m_pMusicFiles->size() == 0) return kOptionsInside;
     m_nMusicChoice = dialogs::nextMusicChoice(m_nMusicChoice, m_pMusicFiles ? m_pMusicFiles->size() : 0);
     updateMusicLabel();
     m_pSettings->setInt("MUSIC", m_nMusicChoice);

@@ -56,7 +56,8 @@ TEST(DialogRules, MusicLabels) {
       {"backslash folder", three.get(), 2, "reel"},
       {"no extension", three.get(), 3, "plain"},
       {"past the list shows the first", three.get(), 9, "Harbour Lights"},
-      {"no files: empty", none.get(), -1, ""},
+      {"no files: says so", none.get(), -1, "No music in the music folder"},
+      {"no list", nullptr, 0, "No music in the music folder"},
   };
   for (const Case& c : kCases) EXPECT_STREQ(dialogs::musicLabel(c.choice, c.list).c_str(), c.label) << c.name;
   EXPECT_STREQ(dialogs::bareFileName("a/b.c/track.v2.mp3").c_str(), "track.v2");

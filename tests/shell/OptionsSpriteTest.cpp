@@ -120,12 +120,21 @@ TEST_F(OptionsDialog, MusicButtonCyclesAndWritesTheChoice) {
   EXPECT_EQ(stored, (std::vector<int>{0, 1, 2, 3, -1}));
 }
 
-TEST_F(OptionsDialog, MusicWithoutFilesKeepsAnEmptyLabel) {
-  Ref<OptionsSprite> d = open(2);
-  for (int expected : {0, -1, 0}) {
-    EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getMusicButton()).get()), kOptionsMusic);
-    EXPECT_EQ(settings->getInt("MUSIC", 99), expected);
-    EXPECT_STREQ(d->getMusicLabel()->getText().c_str(), "");
+// With nothing in the music folder the label says so, and the button has nothing to choose:
+// a click must not turn the music off behind the player's back (it would stay off once tracks
+// are added).
+TEST_F(OptionsDialog, MusicWithoutFilesSaysSoAndKeepsTheChoice) {
+  for (int storedChoice : {-1, 2}) {
+    settings->setInt("MUSIC", storedChoice);
+    Ref<OptionsSprite> d = open(2);
+    EXPECT_STREQ(d->getMusicLabel()->getText().c_str(), "No music in the music folder");
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getMusicButton()).get()), kOptionsInside);
+      EXPECT_EQ(settings->getInt("MUSIC", 99), storedChoice);
+      EXPECT_STREQ(d->getMusicLabel()->getText().c_str(), "No music in the music folder");
+    }
+    d->setVisible(false);
+    EXPECT_EQ(settings->getInt("MUSIC", 99), storedChoice) << "closing keeps the choice too";
   }
 }
 
