@@ -760,6 +760,66 @@ void SolitaireCanvas::putSprite(int index, Sprite* sprite) {
   sprites->set(index, sprite);
 }
 
+bool SolitaireCanvas::adoptState(Ref<SolitaireState> state) {
+  m_bGameInProgress = false;
+  m_state = std::move(state);
+  m_nShownScore = m_state ? m_state->getScore() : 0;
+  return SolitaireCanvas::createState();
+}
+
+void SolitaireCanvas::putBackgroundSprite() {
+  Ref<Sprite> background = make<Sprite>();
+  background->setImage(m_background.get());
+  background->setLocation(0, 0);
+  putSprite(kBackgroundSprite, background.get());
+}
+
+void SolitaireCanvas::putGameName(int gameIndex, NamePlace nameX) {
+  if (!m_gameName) return;
+  m_gameName->setFrame(gameIndex);
+  m_gameName->setLocation(nameX(m_gameName->getWidth()), 440 - m_gameName->getHeight());
+  putSprite(kNameSprite, m_gameName.get());
+}
+
+void SolitaireCanvas::putOverlay(ImageArray* images, int& image, int& number) {
+  m_overlay.reset(imageOrNull(images, image++));
+  m_nOverlayX = layoutInt(number++);
+  m_nOverlayY = layoutInt(number++);
+}
+
+void SolitaireCanvas::putPicture(int index, ImageArray* images, int& image, int& number) {
+  Ref<Sprite> picture = make<Sprite>();
+  picture->setImage(imageOrNull(images, image++));
+  const int x = layoutInt(number++);
+  const int y = layoutInt(number++);
+  picture->setLocation(x, y);
+  putSprite(index, picture.get());
+}
+
+void SolitaireCanvas::putMenu(int menuButton, int popup, ImageArray* images, int& image, int& number) {
+  m_menuButton = putButton(menuButton, 2, true, images, image, number);
+  if (m_menu) {
+    m_menu->setVisible(false);
+    putSprite(popup, m_menu.get());
+  }
+}
+
+void SolitaireCanvas::putTableHead(int gameIndex, NamePlace nameX, int menuButton, int popup,
+                                   ImageArray* images, int& image, int& number) {
+  putBackgroundSprite();
+  putGameName(gameIndex, nameX);
+  putOverlay(images, image, number);
+  putPicture(kPictureSprite, images, image, number);
+  putMenu(menuButton, popup, images, image, number);
+  number += 2;  // a pair no table reads
+  m_nDealX = layoutInt(number++);
+  m_nDealY = layoutInt(number++);
+  m_nGatherX = layoutInt(number++);
+  m_nGatherY = layoutInt(number++);
+  m_nDeckX = layoutInt(number++);
+  m_nDeckY = layoutInt(number++);
+}
+
 Ref<ButtonSprite> SolitaireCanvas::putButton(int index, int rows, bool enabled, ImageArray* images,
                                              int& image, int& number) {
   Ref<ButtonSprite> button = make<ButtonSprite>(imageOrNull(images, image++), rows, 1, 0, -1);

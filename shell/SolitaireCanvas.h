@@ -130,6 +130,29 @@ class SolitaireCanvas : public GameCanvas {
   void refreshScore();
   // Puts a sprite into the array at `index` (out of range: nothing), releasing what was there.
   void putSprite(int index, Sprite* sprite);
+
+  // Where every table keeps the first sprites of its array.
+  static constexpr int kBackgroundSprite = 0;
+  static constexpr int kNameSprite = 1;
+  static constexpr int kPictureSprite = 2;
+  // Where the game's name stands above the bar, from the width of its picture.
+  using NamePlace = int (*)(int width);
+  static int nameCentred(int width) { return (640 - width) / 2; }
+  static int nameRight(int width) { return 640 - width; }
+  // The head every table's set-up starts with, the layout's first pictures and numbers: the
+  // shared background, the game's name just above the bar, the overlay drawn into the
+  // background and its place, the table's picture and its place, the menu button (its
+  // picture and place) with the popup hidden at `popup`; then, past a pair of numbers no
+  // table reads, the deal point, the gather point and the deck's place.
+  void putTableHead(int gameIndex, NamePlace nameX, int menuButton, int popup, ImageArray* images, int& image,
+                    int& number);
+  // The pieces of that head, for a table whose layout orders them its own way.
+  void putBackgroundSprite();
+  void putGameName(int gameIndex, NamePlace nameX);
+  void putOverlay(ImageArray* images, int& image, int& number);
+  // A plain picture at its place.
+  void putPicture(int index, ImageArray* images, int& image, int& number);
+  void putMenu(int menuButton, int popup, ImageArray* images, int& image, int& number);
   // Set-up helpers shared by the game tables. Each takes the next picture(s) of the layout
   // data at `image` and the next numbers at `number` (a place each), advances both cursors
   // and puts its sprite(s) into the array at `index`.
@@ -200,6 +223,9 @@ class SolitaireCanvas : public GameCanvas {
   void resumeOrOfferDeal();
   // The option dialog's press (step 2 of a press).
   void optionsClicked(int result);
+  // Takes the game's new state as the table's: no game in progress yet, its score shown; then
+  // this table's own creation (music, phase 0).
+  bool adoptState(Ref<SolitaireState> state);
   // Records where and when the game picked cards up.
   void notePickUp(const Event* e);
   void showCursor(Cursor* cursor);

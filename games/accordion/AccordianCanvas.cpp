@@ -42,38 +42,8 @@ void AccordianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   createTableBuffer();
   int img = 0, n = 0;
-  auto nextInt = [&] { return layoutInt(n++); };
 
-  Ref<Sprite> background = make<Sprite>();
-  background->setImage(m_background.get());
-  background->setLocation(0, 0);
-  putSprite(kBackgroundSprite, background.get());
-  if (m_gameName) {
-    m_gameName->setFrame(kGameIndex);
-    m_gameName->setLocation((640 - m_gameName->getWidth()) / 2, 440 - m_gameName->getHeight());
-    putSprite(kNameSprite, m_gameName.get());
-  }
-  m_overlay.reset(imageOrNull(images, img++));
-  m_nOverlayX = nextInt();
-  m_nOverlayY = nextInt();
-  Ref<Sprite> decoration = make<Sprite>();
-  decoration->setImage(imageOrNull(images, img++));
-  const int dx = nextInt(), dy = nextInt();
-  decoration->setLocation(dx, dy);
-  putSprite(kDecorationSprite, decoration.get());
-
-  m_menuButton = putButton(kMenuButtonSprite, 2, true, images, img, n);
-  if (m_menu) {
-    m_menu->setVisible(false);
-    putSprite(kPopupSprite, m_menu.get());
-  }
-  n += 2;  // this pair serves other tables
-  m_nDealX = nextInt();
-  m_nDealY = nextInt();
-  m_nGatherX = nextInt();
-  m_nGatherY = nextInt();
-  m_nDeckX = nextInt();
-  m_nDeckY = nextInt();
+  putTableHead(kGameIndex, nameCentred, kMenuButtonSprite, kPopupSprite, images, img, n);
 
   putDeck(kDeckSprite, images, img);
 

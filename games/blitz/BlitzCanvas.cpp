@@ -110,31 +110,19 @@ void BlitzCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   createTableBuffer();
   auto at = [this](int index) { return layoutInt(index); };
 
-  Ref<Sprite> background = make<Sprite>();
-  background->setImage(m_background.get());
-  background->setLocation(0, 0);
-  putSprite(kBackgroundSprite, background.get());
-  m_overlay.reset(imageOrNull(images, kOverlayImage));
-  m_nOverlayX = at(kOverlayAt);
-  m_nOverlayY = at(kOverlayAt + 1);
-  if (m_gameName) {
-    m_gameName->setFrame(kGameIndex);
-    m_gameName->setLocation(5, 440 - m_gameName->getHeight());
-    putSprite(kNameSprite, m_gameName.get());
+  putBackgroundSprite();
+  int img = kOverlayImage, n = kOverlayAt;
+  putOverlay(images, img, n);
+  putGameName(kGameIndex, [](int) { return 5; });
+  const int plates[2][3] = {{kPanelSprite, kPanelImage, kPanelAt}, {kWatchSprite, kWatchImage, kWatchAt}};
+  for (const auto& p : plates) {
+    img = p[1];
+    n = p[2];
+    putPicture(p[0], images, img, n);
   }
-  const int plates[2][2] = {{kPanelImage, kPanelAt}, {kWatchImage, kWatchAt}};
-  for (int i = 0; i < 2; ++i) {
-    Ref<Sprite> plate = make<Sprite>();
-    plate->setImage(imageOrNull(images, plates[i][0]));
-    plate->setLocation(at(plates[i][1]), at(plates[i][1] + 1));
-    putSprite(kPanelSprite + i, plate.get());
-  }
-  int img = kMenuImage, n = kMenuAt;
-  m_menuButton = putButton(kMenuButtonSprite, 2, true, images, img, n);
-  if (m_menu) {
-    m_menu->setVisible(false);
-    putSprite(kPopupSprite, m_menu.get());
-  }
+  img = kMenuImage;
+  n = kMenuAt;
+  putMenu(kMenuButtonSprite, kPopupSprite, images, img, n);
 
   Ref<AnimateSprite> result =
       make<AnimateSprite>(imageOrNull(images, kResultImage), at(kResultGrid), at(kResultGrid + 1));

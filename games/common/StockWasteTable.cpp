@@ -32,51 +32,14 @@ void StockWasteTable::initTable(const String& folder, User* settings, const Stri
   loadData(folder);
 }
 
-bool StockWasteTable::adoptState(Ref<StockWasteState> state) {
-  m_bGameInProgress = false;
-  m_state = std::move(state);
-  m_nShownScore = m_state->getScore();
-  return SolitaireCanvas::createState();
-}
-
 void StockWasteTable::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   createTableBuffer();
   setPilePlaces();
 
   int img = 0, n = 0;
-  auto nextInt = [&] { return layoutInt(n++); };
 
-  Ref<Sprite> background = make<Sprite>();
-  background->setImage(m_background.get());
-  background->setLocation(0, 0);
-  putSprite(kBackgroundSprite, background.get());
-  if (m_gameName) {
-    m_gameName->setFrame(m_nGameIndex);
-    m_gameName->setLocation((640 - m_gameName->getWidth()) / 2, 440 - m_gameName->getHeight());
-    putSprite(kNameSprite, m_gameName.get());
-  }
-  m_overlay.reset(imageOrNull(images, img++));
-  m_nOverlayX = nextInt();
-  m_nOverlayY = nextInt();
-  Ref<Sprite> picture = make<Sprite>();
-  picture->setImage(imageOrNull(images, img++));
-  const int px = nextInt(), py = nextInt();
-  picture->setLocation(px, py);
-  putSprite(kPictureSprite, picture.get());
-
-  m_menuButton = putButton(kMenuButtonSprite, 2, true, images, img, n);
-  if (m_menu) {
-    m_menu->setVisible(false);
-    putSprite(kPopupSprite, m_menu.get());
-  }
-  n += 2;  // not read by these tables
-  m_nDealX = nextInt();
-  m_nDealY = nextInt();
-  m_nGatherX = nextInt();
-  m_nGatherY = nextInt();
-  m_nDeckX = nextInt();
-  m_nDeckY = nextInt();
+  putTableHead(m_nGameIndex, nameCentred, kMenuButtonSprite, kPopupSprite, images, img, n);
 
   putDeck(kDeckSprite, images, img);
 

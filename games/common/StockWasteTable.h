@@ -83,8 +83,6 @@ class StockWasteTable : public SolitaireCanvas {
   // The common start: the data name (or the loose file), the sprite table, the layout data.
   void initTable(const String& folder, User* settings, const String& dataName, const char* looseFile,
                  int unused);
-  // The state is made; the common part of creating it follows.
-  bool adoptState(Ref<StockWasteState> state);
   virtual void setPilePlaces() = 0;
   // The height of a pile's drop area.
   virtual int pileHeight(int pile) const;
