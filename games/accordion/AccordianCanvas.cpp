@@ -31,12 +31,7 @@ void AccordianCanvas::init(const String& folder, User* settings, const String& d
   loadData(folder);
 }
 
-bool AccordianCanvas::createState() {
-  m_bGameInProgress = false;
-  m_state = make<AccordianState>(getSettings());
-  m_nShownScore = m_state->getScore();
-  return SolitaireCanvas::createState();
-}
+bool AccordianCanvas::createState() { return adoptState(make<AccordianState>(getSettings())); }
 
 void AccordianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;

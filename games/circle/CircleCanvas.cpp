@@ -47,12 +47,7 @@ void CircleCanvas::init(const String& folder, User* settings, const String& data
   loadData(folder);
 }
 
-bool CircleCanvas::createState() {
-  m_bGameInProgress = false;
-  m_state = make<CircleState>(getSettings());
-  m_nShownScore = m_state->getScore();
-  return SolitaireCanvas::createState();
-}
+bool CircleCanvas::createState() { return adoptState(make<CircleState>(getSettings())); }
 
 void CircleCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;

@@ -47,12 +47,7 @@ void LuckyCanvas::init(const String& folder, User* settings, const String& dataN
   loadData(folder);
 }
 
-bool LuckyCanvas::createState() {
-  m_bGameInProgress = false;
-  m_state = make<LuckyState>(getSettings());
-  m_nShownScore = m_state->getScore();
-  return SolitaireCanvas::createState();
-}
+bool LuckyCanvas::createState() { return adoptState(make<LuckyState>(getSettings())); }
 
 void LuckyCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;

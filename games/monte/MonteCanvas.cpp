@@ -47,12 +47,7 @@ void MonteCanvas::init(const String& folder, User* settings, const String& dataN
   loadData(folder);
 }
 
-bool MonteCanvas::createState() {
-  m_bGameInProgress = false;
-  m_state = make<MonteState>(getSettings());
-  m_nShownScore = m_state->getScore();
-  return SolitaireCanvas::createState();
-}
+bool MonteCanvas::createState() { return adoptState(make<MonteState>(getSettings())); }
 
 void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;

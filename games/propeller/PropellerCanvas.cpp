@@ -47,12 +47,7 @@ void PropellerCanvas::init(const String& folder, User* settings, const String& d
   m_flow.undoButton = kUndoSprite;
 }
 
-bool PropellerCanvas::createState() {
-  m_bGameInProgress = false;
-  m_state = make<PropellerState>(getSettings());
-  m_nShownScore = m_state->getScore();
-  return SolitaireCanvas::createState();
-}
+bool PropellerCanvas::createState() { return adoptState(make<PropellerState>(getSettings())); }
 
 void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;

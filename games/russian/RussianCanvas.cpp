@@ -38,12 +38,7 @@ void RussianCanvas::init(const String& folder, User* settings, const String& dat
   loadData(folder);
 }
 
-bool RussianCanvas::createState() {
-  m_bGameInProgress = false;
-  m_state = make<RussianState>(getSettings());
-  m_nShownScore = m_state->getScore();
-  return SolitaireCanvas::createState();
-}
+bool RussianCanvas::createState() { return adoptState(make<RussianState>(getSettings())); }
 
 void RussianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;

@@ -36,12 +36,7 @@ void SpiderCanvas::init(const String& folder, User* settings, const String& data
   loadData(folder);
 }
 
-bool SpiderCanvas::createState() {
-  m_bGameInProgress = false;
-  m_state = make<SpiderState>(getSettings());
-  m_nShownScore = m_state->getScore();
-  return SolitaireCanvas::createState();
-}
+bool SpiderCanvas::createState() { return adoptState(make<SpiderState>(getSettings())); }
 
 void SpiderCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
