@@ -1,10 +1,8 @@
 #include "base/FileInputStream.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "base/Exception.h"
 #include "base/Files.h"
+#include "platform/RegularFile.h"
 
 namespace lang {
 
@@ -17,9 +15,9 @@ FileInputStream::FileInputStream(const String& name, const String& directory) {
 }
 
 void FileInputStream::open(const String& path) {
-  // A folder opens for reading here but never reads: refuse it like a missing file.
-  std::error_code error;
-  if (!std::filesystem::is_directory(path.c_str(), error)) m_file = std::fopen(path.c_str(), "rb");
+  // Only a regular file: a folder never reads, a pipe blocks the open and a device reads
+  // without end.
+  m_file = plat::openRegularFile(path.c_str(), nullptr);
   if (m_file == nullptr) throw new Exception(String("Error Opening ") + path);
 }
 

@@ -6,8 +6,8 @@
 
 namespace lang {
 
-// Reads a file in binary mode. A file that cannot be opened throws
-// "Error Opening " followed by the path.
+// Reads a regular file in binary mode. A file that cannot be opened, or that is a folder, a
+// pipe or a device, throws "Error Opening " followed by the path.
 class FileInputStream : public InputStream {
  public:
   explicit FileInputStream(const char* path);

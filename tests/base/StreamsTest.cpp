@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -12,6 +18,7 @@
 #include "base/Exception.h"
 #include "base/FileInputStream.h"
 #include "base/Files.h"
+#include "base/Image.h"
 
 using lang::byte;
 using lang::ByteArrayInputStream;
@@ -169,6 +176,31 @@ TEST(FileInputStream, MissingFileOrFolderNamesThePath) {
     ADD_FAILURE();
   } catch (lang::Exception* e) {
     EXPECT_EQ(std::string(lang::caught(e)->toString().c_str()), "Error Opening " + missing);
+  }
+}
+
+// Names a setting or the program folder may give that are no regular file: each is refused
+// at once, never waited on or read without end.
+TEST(FileInputStream, PipesDevicesAndLinkLoopsAreRefusedAtOnce) {
+  TempDir dir;
+  const std::string fifo = dir.path() + "/felt.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string loop = dir.path() + "/loop.png";
+  std::filesystem::create_symlink(loop, loop);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), loop}) {
+    auto opened = std::async(std::launch::async, [path] {
+      const bool refused = openError(String(path.c_str())) == "Error Opening " + path;
+      Ref<lang::Image> image = lang::make<lang::Image>(String(path.c_str()));
+      return refused && !image->isLoaded();
+    });
+    const bool answered = opened.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(answered) << path << " blocks its reader";
+    // Lets a reader stuck in the open of the pipe go (it then reads the end), so the test can end.
+    while (!answered && opened.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+      const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (w >= 0) ::close(w);
+    }
+    EXPECT_TRUE(opened.get()) << path;
   }
 }
 
