@@ -179,14 +179,16 @@ void OptionsSprite::build(int gameIndex) {
   m_nEffectsOrigin = at(kEffectsSlider);
   m_pEffectsKnob = make<Sprite>();
   m_pEffectsKnob->setImage(picture("+iovolume").get());
-  m_pEffectsKnob->setLocation(m_nEffectsOrigin + std::clamp(m_pSettings->getInt("VOLUMEFX", 255), 0, kMaxVolume),
-                              at(kEffectsSlider + 1) + kBand);
+  m_pEffectsKnob->setLocation(
+      m_nEffectsOrigin + std::clamp(m_pSettings->getInt("VOLUMEFX", 255), 0, kMaxVolume),
+      at(kEffectsSlider + 1) + kBand);
   add(m_pEffectsKnob.get());
   m_nMusicOrigin = at(kMusicSlider);
   m_pMusicKnob = make<Sprite>();
   m_pMusicKnob->setImage(picture("+iovolume").get());
-  m_pMusicKnob->setLocation(m_nMusicOrigin + std::clamp(m_pSettings->getInt("VOLUMEMUSIC", 120), 0, kMaxVolume),
-                            at(kMusicSlider + 1) + kBand);
+  m_pMusicKnob->setLocation(
+      m_nMusicOrigin + std::clamp(m_pSettings->getInt("VOLUMEMUSIC", 120), 0, kMaxVolume),
+      at(kMusicSlider + 1) + kBand);
   add(m_pMusicKnob.get());
 
   m_pCloseButton = buttonAt("+ibclose", 2, 1, 0, kClose);
@@ -423,10 +425,12 @@ bool OptionsSprite::update(int frame, lang::Rectangle* dirty, lang::Region* regi
 void OptionsSprite::showStoredSettings() {
   if (!m_pEffectsKnob || !m_pMusicKnob || !m_pSwatch || !m_pAutoGameOverBox) return;
   m_pAutoGameOverBox->setFrame(m_pSettings->getInt("AUTOGAMEOVER", 1) == 1 ? 1 : 0);
-  m_pEffectsKnob->setLocation(m_nEffectsOrigin + std::clamp(m_pSettings->getInt("VOLUMEFX", 255), 0, kMaxVolume),
-                              m_pEffectsKnob->getY());
-  m_pMusicKnob->setLocation(m_nMusicOrigin + std::clamp(m_pSettings->getInt("VOLUMEMUSIC", 120), 0, kMaxVolume),
-                            m_pMusicKnob->getY());
+  m_pEffectsKnob->setLocation(
+      m_nEffectsOrigin + std::clamp(m_pSettings->getInt("VOLUMEFX", 255), 0, kMaxVolume),
+      m_pEffectsKnob->getY());
+  m_pMusicKnob->setLocation(
+      m_nMusicOrigin + std::clamp(m_pSettings->getInt("VOLUMEMUSIC", 120), 0, kMaxVolume),
+      m_pMusicKnob->getY());
   if (const int n = m_pSettings->getInt("SCHEME", 0); scheme::isScheme(n)) m_pSwatch->setFrame(n);
   m_nMusicChoice = m_pSettings->getInt("MUSIC", dialogs::kMusicRandom);
   updateMusicLabel();
