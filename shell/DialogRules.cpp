@@ -69,6 +69,15 @@ bool typeIntoName(lang::String& name, int key) {
   return true;
 }
 
+lang::String typedName(const lang::String& stored) {
+  lang::String name;
+  for (int i = 0; i < stored.length() && name.length() < kMaxTypedName; ++i) {
+    const int c = static_cast<unsigned char>(stored.c_str()[i]);
+    if (allowedInName(c)) name += static_cast<char>(c);
+  }
+  return name;
+}
+
 int clampPage(int page, int count) {
   if (page >= count) page = count - 1;
   return page < 0 ? 0 : page;

@@ -48,6 +48,11 @@ int entryRow(lang::User* store, const lang::String& key, int score);
 // else (Enter included) leaves it. True when the name changed.
 bool typeIntoName(lang::String& name, int key);
 
+// A name read from the store as typing could have made it: the characters a key may add,
+// in order, at most kMaxTypedName of them. Another program's or a damaged store's name
+// would otherwise widen the table past its frame.
+lang::String typedName(const lang::String& stored);
+
 // The page a request for `page` shows among `count` pages (count at least 1).
 int clampPage(int page, int count);
 

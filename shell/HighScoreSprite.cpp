@@ -166,13 +166,14 @@ void HighScoreSprite::buildView(bool entry) {
     m_pCells[kRank][i] = text(hi, rank, TextSprite::RIGHT, x0 - 3, rowY(i));
     if (isEntry(i)) {
       underline = text(true, kUnderline, TextSprite::LEFT, x0, rowY(i) + 1);
-      m_pNameField = text(true, store->getString(kLastNameKey, ""), TextSprite::LEFT, x0, rowY(i));
+      m_pNameField =
+          text(true, dialogs::typedName(store->getString(kLastNameKey, "")), TextSprite::LEFT, x0, rowY(i));
       m_pNameField->setEditable(true);
       m_pCells[kName][i] = m_pNameField;
       widest = std::max({widest, underline->getWidth(), m_pNameField->getWidth()});
     } else {
-      m_pCells[kName][i] =
-          text(hi, store->getScoreName(m_tableKey, listRow(i)), TextSprite::LEFT, x0, rowY(i));
+      m_pCells[kName][i] = text(hi, dialogs::typedName(store->getScoreName(m_tableKey, listRow(i))),
+                                TextSprite::LEFT, x0, rowY(i));
       widest = std::max(widest, m_pCells[kName][i]->getWidth());
     }
   }

@@ -173,6 +173,29 @@ TEST_F(HighScores, TheLastNameIsOfferedAndEnterStoresAnEmptyOne) {
   EXPECT_STREQ(settings->getString("MRUHSNAME", "?").c_str(), "");
 }
 
+TEST_F(HighScores, NamesFromTheStoreAreShownAsTypingCouldMakeThem) {
+  const struct {
+    std::string stored, shown;
+  } kCases[] = {
+      {"Ada", "Ada"},
+      {"Rosalind Franklin", "Rosalin"},
+      {"a\nb\x01" "c\xff" "d", "abcd"},
+      {std::string(1000, 'W'), "WWWWWWW"},
+  };
+  for (const auto& c : kCases) {
+    settings->clearStoredScores();
+    settings->setString("MRUHSNAME", c.stored.c_str());
+    settings->addScore(c.stored.c_str(), "SP", 1, 90, 0);
+    Ref<HighScoreSprite> d = create();
+    EXPECT_EQ(cell(d.get(), 1, 0), c.shown) << "a stored row";
+    d->show(1, 40);
+    EXPECT_STREQ(d->getNameField()->getText().c_str(), c.shown.c_str()) << "the name offered";
+    EXPECT_LE(d->getCell(1, 0)->getX() + d->getCell(1, 0)->getWidth(), d->getWidth()) << c.shown;
+    d->keyPressed(keyEvent(13).get());
+    EXPECT_STREQ(settings->getScoreName("SP", 1).c_str(), c.shown.c_str()) << "the name stored";
+  }
+}
+
 TEST_F(HighScores, HidingWhileANameIsTypedStoresIt) {
   Ref<HighScoreSprite> d = create();
   d->show(1, 12);
