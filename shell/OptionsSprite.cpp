@@ -265,6 +265,13 @@ void OptionsSprite::updateMusicLabel() {
   m_pMusicLabel->setText(dialogs::musicLabel(m_nMusicChoice, m_pMusicFiles));
 }
 
+void OptionsSprite::closeQuestion() {
+  if (!m_pYesNoBox || !m_pYesButton || !m_pNoButton) return;
+  m_pYesNoBox->setVisible(false);
+  m_pNoButton->showState(ButtonSprite::DISABLED);
+  m_pYesButton->showState(ButtonSprite::DISABLED);
+}
+
 void OptionsSprite::saveSettings() {
   if (!m_pEffectsKnob || !m_pMusicKnob || !m_pSwatch) return;
   const int effects = m_pEffectsKnob->getX() - m_nEffectsOrigin;
@@ -293,9 +300,7 @@ int OptionsSprite::handleClick(lang::Event* e) {
   if (isQuestionOpen()) {
     const bool yes = inside(m_pYesButton.get(), x, y);
     if (yes || inside(m_pNoButton.get(), x, y)) {
-      m_pYesNoBox->setVisible(false);
-      m_pNoButton->showState(ButtonSprite::DISABLED);
-      m_pYesButton->showState(ButtonSprite::DISABLED);
+      closeQuestion();
       if (yes) return kOptionsResetStats;
     }
     return finalTest();
@@ -448,6 +453,9 @@ void OptionsSprite::setVisible(bool visible) {
   }
   Sprite::setVisible(visible);
   if (visible) return;
+  // A question left open when another command closed the dialog is answered no: it must not
+  // be waiting for a stray click when the dialog opens again.
+  closeQuestion();
   saveSettings();
   if (m_bBuilt) {
     unloadImages();

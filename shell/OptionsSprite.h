@@ -56,6 +56,8 @@ class OptionsSprite : public lang::TableOptions {
   // Writes "VOLUMEFX", "VOLUMEMUSIC", "SCHEME" and "MUSIC" and applies both volumes.
   void saveSettings();
   void updateMusicLabel();
+  // Hides the reset question and its buttons (no reset).
+  void closeQuestion();
 
   // An OptionsResult.
   int handleClick(lang::Event* e) override;

@@ -195,6 +195,21 @@ TEST_F(OptionsDialog, ResetAsksFirst) {
   EXPECT_FALSE(d->getYesButton()->isVisible());
 }
 
+// The dialog closed by another popup command while the reset question is open: the question
+// goes with it (no reset), so it isn't waiting for a stray click when Options is opened again.
+TEST_F(OptionsDialog, HidingTheDialogClosesTheResetQuestion) {
+  Ref<OptionsSprite> d = open(0);
+  ASSERT_EQ(d->handleClick(pressOn(d.get(), d->getResetButton()).get()), kOptionsInside);
+  ASSERT_TRUE(d->isQuestionOpen());
+  d->setVisible(false);
+  d->setVisible(true);
+  EXPECT_FALSE(d->isQuestionOpen());
+  EXPECT_FALSE(d->getYesButton()->isVisible());
+  EXPECT_FALSE(d->getNoButton()->isVisible());
+  EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getColorButton()).get()), kOptionsScheme)
+      << "the other controls answer again";
+}
+
 TEST_F(OptionsDialog, EffectsKnobDragIsClampedAndRingsTheBell) {
   Ref<OptionsSprite> d = open(0);
   lang::Sprite* knob = d->getEffectsKnob();
