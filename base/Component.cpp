@@ -73,8 +73,18 @@ void Component::setVisible(bool show) {
   if (m_hWnd) plat::showWindow(m_hWnd, show ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
+Cursor* Component::getCursor() const {
+  std::lock_guard<std::mutex> lock(m_cursorLock);
+  return m_cursor.get();
+}
+
 void Component::setCursor(Cursor* c) {
-  m_cursor.reset(c);
+  Ref<Cursor> old;
+  {
+    std::lock_guard<std::mutex> lock(m_cursorLock);
+    old = std::move(m_cursor);
+    m_cursor.reset(c);
+  }
   if (!m_hWnd) return;
   if (plat::isMainThread()) {
     if (c) c->set();
@@ -277,12 +287,18 @@ intptr_t Component::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lPara
       eraseBackground(g.get());
       return 1;
     }
-    case WM_SETCURSOR:
-      if (m_cursor && static_cast<intptr_t>(loWord(lParam)) == HTCLIENT) {
-        m_cursor->set();
+    case WM_SETCURSOR: {
+      Ref<Cursor> cursor;
+      {
+        std::lock_guard<std::mutex> lock(m_cursorLock);
+        cursor = m_cursor;
+      }
+      if (cursor && static_cast<intptr_t>(loWord(lParam)) == HTCLIENT) {
+        cursor->set();
         return 1;
       }
       break;
+    }
     case WM_GETMINMAXINFO:
       if (!frame) break;
       frame->fillMinMaxInfo(*reinterpret_cast<MinMaxInfo*>(lParam));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 #include "base/Color.h"
 #include "base/Cursor.h"
@@ -78,7 +79,7 @@ class Component : public Object {
   void handleEvent(Event* e);
   // Unbinds the window from the component and forgets it.
   void detachWindow();
-  Cursor* getCursor() const { return m_cursor.get(); }
+  Cursor* getCursor() const;
   bool isCaptured() const { return m_captured; }
 
   // The window procedure of the program's window class.
@@ -93,7 +94,8 @@ class Component : public Object {
 
   plat::WindowHandle m_hWnd = 0;
   Component* m_parent = nullptr;  // not referenced
-  Ref<Cursor> m_cursor;
+  Ref<Cursor> m_cursor;  // the input thread sets it while the window thread shows it
+  mutable std::mutex m_cursorLock;
   Dimension m_size;
   Rectangle m_bounds;
   Color m_background;

@@ -28,6 +28,7 @@ bool AnimateSprite::instanceOf(const char* className) const {
 }
 
 void AnimateSprite::setGrid(int columns, int rows) {
+  SpriteLock lock(this);
   // Grids come from layout data: held to sizes whose frame count cannot overflow.
   m_nColumns = std::clamp(columns, 1, kMaxGrid);
   m_nRows = std::clamp(rows, 1, kMaxGrid);
@@ -45,6 +46,7 @@ int AnimateSprite::column() const { return m_nColumns > 0 ? std::max(m_nFrame, 0
 int AnimateSprite::row() const { return m_nColumns > 0 ? std::max(m_nFrame, 0) / m_nColumns : 0; }
 
 bool AnimateSprite::init(const ObjectArray& objects, const IntArray& ints) {
+  SpriteLock lock(this);
   if (ints.length < 4) return false;
   setImage(objects.length > 0 ? cast<Image>(objects[0]) : nullptr);
   setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
@@ -64,6 +66,7 @@ bool AnimateSprite::init(const ObjectArray& objects, const IntArray& ints) {
 }
 
 void AnimateSprite::paint(Graphics* g) {
+  SpriteLock lock(this);
   if (!m_pImage || !m_bShown || g == nullptr) return;
   Ref<Graphics> cell = g->create();
   cell->clipRect(m_nX, m_nY, m_nWidth, m_nHeight);
@@ -77,6 +80,7 @@ void AnimateSprite::paint(Graphics* g) {
 }
 
 bool AnimateSprite::animate(int frame, Rectangle* dirty) {
+  SpriteLock lock(this);
   const int alphaNow = m_pEffects ? m_pEffects->getAlpha() : m_nTargetAlpha;
   const int64_t period = static_cast<int64_t>(m_nDelay) + m_nPause;
   const bool due = m_nStep != 0 && (m_nDelay == 0 || period <= 0 || frame % period == 0);
@@ -132,12 +136,14 @@ bool AnimateSprite::animate(int frame, Rectangle* dirty) {
 }
 
 void AnimateSprite::setLocation(int x, int y) {
+  SpriteLock lock(this);
   Sprite::setLocation(x, y);
   m_nTargetX = m_nX;
   m_nTargetY = m_nY;
 }
 
 void AnimateSprite::translate(int dx, int dy) {
+  SpriteLock lock(this);
   Sprite::translate(dx, dy);
   m_nTargetX = m_nX;
   m_nTargetY = m_nY;
@@ -152,6 +158,7 @@ Ref<Sprite> AnimateSprite::clone() {
 void AnimateSprite::setImage(Image* image) { Sprite::setImage(image); }
 
 void AnimateSprite::setImage(Image* image, int columns, int rows) {
+  SpriteLock lock(this);
   invalidate();
   replaceImage(image);
   setGrid(columns, rows);
@@ -159,6 +166,7 @@ void AnimateSprite::setImage(Image* image, int columns, int rows) {
 }
 
 bool AnimateSprite::hitTest(int x, int y) {
+  SpriteLock lock(this);
   if (!m_pImage || !m_pImage->isLoaded()) return false;
   const int dx = x - getX();
   const int dy = y - getY();
@@ -170,11 +178,13 @@ bool AnimateSprite::hitTest(int x, int y) {
 }
 
 void AnimateSprite::setTint(int alpha, int red, int green, int blue) {
+  SpriteLock lock(this);
   m_nTargetAlpha = alpha;
   Sprite::setTint(alpha, red, green, blue);
 }
 
 void AnimateSprite::moveTo(int x, int y, int steps) {
+  SpriteLock lock(this);
   m_nTargetX = x;
   m_nTargetY = y;
   m_nMoveSteps = steps;
@@ -182,6 +192,7 @@ void AnimateSprite::moveTo(int x, int y, int steps) {
 }
 
 void AnimateSprite::fadeTo(int alpha, int steps) {
+  SpriteLock lock(this);
   m_nTargetAlpha = alpha;
   m_bBusy = true;
   if (steps != -1) m_nFadeSteps = steps;
@@ -189,6 +200,7 @@ void AnimateSprite::fadeTo(int alpha, int steps) {
 }
 
 void AnimateSprite::setFrame(int frame) {
+  SpriteLock lock(this);
   if (frame >= m_nFrameCount) frame = m_nFrameCount - 1;
   if (frame == m_nFrame) return;
   m_nFrame = frame;
@@ -196,24 +208,61 @@ void AnimateSprite::setFrame(int frame) {
 }
 
 void AnimateSprite::setDelay(int delay, int pause) {
+  SpriteLock lock(this);
   m_nDelay = delay;
   m_nPause = pause;
 }
 
-void AnimateSprite::setLoops(int loops) { m_nLoopsLeft = loops; }
+void AnimateSprite::setLoops(int loops) {
+  SpriteLock lock(this);
+  m_nLoopsLeft = loops;
+}
+
+bool AnimateSprite::isBusy() const {
+  SpriteLock lock(this);
+  return m_bBusy;
+}
+
+int AnimateSprite::getTargetX() const {
+  SpriteLock lock(this);
+  return m_nTargetX;
+}
+
+int AnimateSprite::getTargetY() const {
+  SpriteLock lock(this);
+  return m_nTargetY;
+}
+
+int AnimateSprite::getFrame() const {
+  SpriteLock lock(this);
+  return m_nFrame;
+}
+
+int AnimateSprite::getFrameCount() const {
+  SpriteLock lock(this);
+  return m_nFrameCount;
+}
+
+int AnimateSprite::getStep() const {
+  SpriteLock lock(this);
+  return m_nStep;
+}
 
 void AnimateSprite::setBounce(bool bounce) {
+  SpriteLock lock(this);
   m_bBounce = bounce;
   m_bBusy = false;
 }
 
 void AnimateSprite::setStep(int step, bool loop) {
+  SpriteLock lock(this);
   m_nStep = step;
   m_bLoop = loop;
   if (!((m_bLoop && m_nLoopsLeft < 1) || m_bBounce)) m_bBusy = true;
 }
 
 void AnimateSprite::copyTo(AnimateSprite* target) {
+  SpriteLock lock(this);
   Sprite::copyTo(target);
   target->m_nRows = m_nRows;
   target->m_nColumns = m_nColumns;

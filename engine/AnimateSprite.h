@@ -32,18 +32,18 @@ class AnimateSprite : public Sprite {
 
   // A grid of columns x rows cells (each at least 1); the sprite is one cell in size.
   virtual void setImage(Image* image, int columns, int rows);
-  virtual bool isBusy() const { return m_bBusy; }
+  virtual bool isBusy() const;
   // Reaches (x, y) exactly on the steps-th frame from now.
   virtual void moveTo(int x, int y, int steps);
   // Reaches alpha on the steps-th frame from now; -1 keeps the steps left of the current fade.
   virtual void fadeTo(int alpha, int steps);
-  virtual int getTargetX() const { return m_nTargetX; }
-  virtual int getTargetY() const { return m_nTargetY; }
+  virtual int getTargetX() const;
+  virtual int getTargetY() const;
 
   // Frames at or past the frame count show the last one.
   void setFrame(int frame);
-  int getFrame() const { return m_nFrame; }
-  int getFrameCount() const { return m_nFrameCount; }
+  int getFrame() const;
+  int getFrameCount() const;
   // Advances on canvas frames whose number is a multiple of delay + pause.
   void setDelay(int delay, int pause);
   // Wraps this many times more, then stops on the last frame (0: no count).
@@ -51,7 +51,7 @@ class AnimateSprite : public Sprite {
   void setBounce(bool bounce);
   // Frames added per advance (negative runs backwards, 0 stands still).
   void setStep(int step, bool loop);
-  int getStep() const { return m_nStep; }
+  int getStep() const;
   void copyTo(AnimateSprite* target);
 
  protected:

@@ -22,6 +22,7 @@ bool ButtonSprite::instanceOf(const char* className) const {
 }
 
 bool ButtonSprite::init(const ObjectArray& objects, const IntArray& ints) {
+  SpriteLock lock(this);
   if (ints.length < 7) return false;
   setImage(objects.length > 0 ? cast<Image>(objects[0]) : nullptr);
   setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
@@ -34,13 +35,23 @@ bool ButtonSprite::init(const ObjectArray& objects, const IntArray& ints) {
 }
 
 void ButtonSprite::unloadImage() {
+  SpriteLock lock(this);
   if (m_nState == HOVER) showState(NORMAL);
   if (m_nState == SELECTED_HOVER) showState(SELECTED);
 }
 
-bool ButtonSprite::isHit(int x, int y) { return contains(x, y) && m_nState != DISABLED; }
+bool ButtonSprite::isHit(int x, int y) {
+  SpriteLock lock(this);
+  return contains(x, y) && m_nState != DISABLED;
+}
+
+int ButtonSprite::getState() const {
+  SpriteLock lock(this);
+  return m_nState;
+}
 
 void ButtonSprite::setFrames(int frame2, int frame1, int frame0, int frame3, int frame4) {
+  SpriteLock lock(this);
   m_nStateFrames[HOVER] = frame2;
   m_nStateFrames[NORMAL] = frame1;
   m_nStateFrames[DISABLED] = frame0;
@@ -49,6 +60,7 @@ void ButtonSprite::setFrames(int frame2, int frame1, int frame0, int frame3, int
 }
 
 void ButtonSprite::showState(int state) {
+  SpriteLock lock(this);
   if (state < DISABLED || state > SELECTED_HOVER) return;
   const int frame = m_nStateFrames[state];
   if (frame == -1) {
@@ -63,6 +75,7 @@ void ButtonSprite::showState(int state) {
 void ButtonSprite::setEnabled(bool enabled) { showState(enabled ? NORMAL : DISABLED); }
 
 bool ButtonSprite::track(int x, int y) {
+  SpriteLock lock(this);
   if (m_nState == DISABLED) return false;
   const bool selected = m_nState == SELECTED || m_nState == SELECTED_HOVER;
   if (contains(x, y)) {

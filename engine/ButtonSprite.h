@@ -32,7 +32,7 @@ class ButtonSprite : public AnimateSprite {
   void setFrames(int frame2, int frame1, int frame0, int frame3, int frame4);
   // Unknown states are ignored.
   void showState(int state);
-  int getState() const { return m_nState; }
+  int getState() const;
   void setEnabled(bool enabled);
   // True when the pointer is over an enabled button.
   bool track(int x, int y);

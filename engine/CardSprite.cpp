@@ -23,6 +23,7 @@ bool CardSprite::instanceOf(const char* className) const {
 }
 
 void CardSprite::setImage(Image* strip) {
+  SpriteLock lock(this);
   Sprite::setImage(strip);
   if (strip != nullptr) {
     m_nCardWidth = strip->getWidth() / 14;
@@ -35,15 +36,20 @@ void CardSprite::setImage(Image* strip) {
 }
 
 void CardSprite::setBackImage(Image* back) {
+  SpriteLock lock(this);
   m_pBackImage.reset(back);
   if (!m_pImage) return;
   m_nCardWidth = m_pImage->getWidth() / (back != nullptr ? 13 : 14);
   m_nWidth = m_nCardWidth;
 }
 
-void CardSprite::setFaceImage(Image* face) { m_pFaceBase.reset(face); }
+void CardSprite::setFaceImage(Image* face) {
+  SpriteLock lock(this);
+  m_pFaceBase.reset(face);
+}
 
 void CardSprite::buildShadow(bool checker) {
+  SpriteLock lock(this);
   if (!m_pImage || !m_pImage->isLoaded()) return;
   Image* source = m_pFaceBase && m_pFaceBase->isLoaded() ? m_pFaceBase.get() : m_pImage.get();
   Ref<Image> mask = make<Image>(m_nCardWidth, m_nCardHeight, 1, false);
@@ -84,24 +90,28 @@ Ref<Image> CardSprite::makeHighlight(Image* source) {
 }
 
 void CardSprite::buildHighlights() {
+  SpriteLock lock(this);
   m_pLightStrip = makeHighlight(m_pImage.get());
   m_pLightFaceBase = makeHighlight(m_pFaceBase.get());
   m_pLightBack = makeHighlight(m_pBackImage.get());
 }
 
 void CardSprite::setHighlighted(bool highlighted) {
+  SpriteLock lock(this);
   m_bHighlighted = highlighted;
   if (highlighted && !m_pLightStrip) buildHighlights();
   invalidate();
 }
 
 void CardSprite::setCard(int row, int column) {
+  SpriteLock lock(this);
   m_nRow = row;
   m_nColumn = column;
   invalidate();
 }
 
 void CardSprite::setShadow(int dx, int dy, int top, int bottom) {
+  SpriteLock lock(this);
   if (dx == m_nShadowDx && dy == m_nShadowDy && top == m_nShadowTop && bottom == m_nShadowBottom) return;
   invalidate();
   m_nWidth = m_nCardWidth + dx;
@@ -114,6 +124,7 @@ void CardSprite::setShadow(int dx, int dy, int top, int bottom) {
 }
 
 void CardSprite::copyCardTo(CardSprite* target) {
+  SpriteLock lock(this);
   Sprite::copyTo(target);
   target->m_nCardWidth = m_nCardWidth;
   target->m_nCardHeight = m_nCardHeight;
@@ -132,6 +143,7 @@ Ref<Sprite> CardSprite::clone() {
 }
 
 void CardSprite::paint(Graphics* g) {
+  SpriteLock lock(this);
   if (!m_pImage || !m_bShown || g == nullptr) return;
   Ref<Graphics> card = g->create();
   if (m_pClipRect) card->clipRect(m_pClipRect->x, m_pClipRect->y, m_pClipRect->width, m_pClipRect->height);
@@ -145,6 +157,7 @@ void CardSprite::paint(Graphics* g) {
 }
 
 void CardSprite::drawCard(Graphics* g) {
+  SpriteLock lock(this);
   Image* strip = pick(m_bHighlighted, m_pImage, m_pLightStrip);
   Image* face = pick(m_bHighlighted, m_pFaceBase, m_pLightFaceBase);
   Image* back = pick(m_bHighlighted, m_pBackImage, m_pLightBack);
@@ -175,6 +188,62 @@ void CardSprite::drawCard(Graphics* g) {
   }
 }
 
+int CardSprite::getCardWidth() const {
+  SpriteLock lock(this);
+  return m_nCardWidth;
+}
+
+int CardSprite::getCardHeight() const {
+  SpriteLock lock(this);
+  return m_nCardHeight;
+}
+
+int CardSprite::getRow() const {
+  SpriteLock lock(this);
+  return m_nRow;
+}
+
+int CardSprite::getColumn() const {
+  SpriteLock lock(this);
+  return m_nColumn;
+}
+
+bool CardSprite::isHighlighted() const {
+  SpriteLock lock(this);
+  return m_bHighlighted;
+}
+
+Image* CardSprite::getShadowMask() const {
+  SpriteLock lock(this);
+  return m_pShadowMask.get();
+}
+
+int CardSprite::getPile() const {
+  SpriteLock lock(this);
+  return m_nPile;
+}
+
+int CardSprite::getPosition() const {
+  SpriteLock lock(this);
+  return m_nPosition;
+}
+
+void CardSprite::setPile(int pile) {
+  SpriteLock lock(this);
+  m_nPile = pile;
+}
+
+void CardSprite::setPosition(int position) {
+  SpriteLock lock(this);
+  m_nPosition = position;
+}
+
+void CardSprite::setPlace(int pile, int position) {
+  SpriteLock lock(this);
+  m_nPile = pile;
+  m_nPosition = position;
+}
+
 DeckSprite::DeckSprite(const ObjectArray& images, int* index) {
   auto imageAt = [&](int i) { return i >= 0 && i < images.length ? cast<Image>(images[i]) : nullptr; };
   const int first = index != nullptr ? *index : 0;
@@ -199,6 +268,7 @@ bool DeckSprite::instanceOf(const char* className) const {
 }
 
 void DeckSprite::paint(Graphics* g) {
+  SpriteLock lock(this);
   if (!m_bVisible || m_nY > 440 || g == nullptr) return;
   // Children are placed only when the deck has moved, so that painting marks nothing dirty.
   auto place = [](Sprite* s, int x, int y) {
@@ -213,6 +283,7 @@ void DeckSprite::paint(Graphics* g) {
 }
 
 bool DeckSprite::animate(int frame, Rectangle* dirty) {
+  SpriteLock lock(this);
   bool changed = m_pDeal->animate(frame, dirty);
   if (!changed) changed = m_pSchemes->animate(frame, dirty);
   if (!changed) changed = m_pPicture->animate(frame, dirty);
@@ -220,13 +291,20 @@ bool DeckSprite::animate(int frame, Rectangle* dirty) {
 }
 
 void DeckSprite::startAnimation() {
+  SpriteLock lock(this);
   m_pDeal->setDelay(2, 0);
   m_pDeal->setFrame(0);
   m_pDeal->setLoops(2);
   m_pDeal->setStep(-1, true);
 }
 
+int DeckSprite::getVariant() const {
+  SpriteLock lock(this);
+  return m_pSchemes->getFrame();
+}
+
 void DeckSprite::setVariant(int n) {
+  SpriteLock lock(this);
   const int count = m_pSchemes->getFrameCount();
   if (count > 0) m_pSchemes->setFrame(n % count);
 }

@@ -40,21 +40,18 @@ class CardSprite : public AnimateSprite {
   // Draws the card with its top-left corner at the origin of g.
   void drawCard(Graphics* g);
 
-  int getCardWidth() const { return m_nCardWidth; }
-  int getCardHeight() const { return m_nCardHeight; }
-  int getRow() const { return m_nRow; }
-  int getColumn() const { return m_nColumn; }
-  bool isHighlighted() const { return m_bHighlighted; }
-  Image* getShadowMask() const { return m_pShadowMask.get(); }
+  int getCardWidth() const;
+  int getCardHeight() const;
+  int getRow() const;
+  int getColumn() const;
+  bool isHighlighted() const;
+  Image* getShadowMask() const;
   // Where the card lies on the table; kept for the table, unused by the sprite.
-  int getPile() const { return m_nPile; }
-  int getPosition() const { return m_nPosition; }
-  void setPile(int pile) { m_nPile = pile; }
-  void setPosition(int position) { m_nPosition = position; }
-  void setPlace(int pile, int position) {
-    m_nPile = pile;
-    m_nPosition = position;
-  }
+  int getPile() const;
+  int getPosition() const;
+  void setPile(int pile);
+  void setPosition(int position);
+  void setPlace(int pile, int position);
 
  protected:
   // The card part of a copy: sizes and the six images, each shared.
@@ -96,7 +93,7 @@ class DeckSprite : public AnimateSprite {
   void startAnimation();
   // The colour scheme's picture (n modulo the five pictures).
   void setVariant(int n);
-  int getVariant() const { return m_pSchemes->getFrame(); }
+  int getVariant() const;
   AnimateSprite* getDealAnimation() const { return m_pDeal.get(); }
 
  private:

@@ -23,6 +23,7 @@ bool FancyContainer::instanceOf(const char* className) const {
 
 bool FancyContainer::init(const ObjectArray&, const IntArray& ints) {
   if (ints.length < 4) return false;
+  SpriteLock lock(this);
   m_nWidth = std::clamp(ints[2], 0, kMaxCoordinate);
   m_nHeight = std::clamp(ints[3], 0, kMaxCoordinate);
   setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
@@ -31,16 +32,21 @@ bool FancyContainer::init(const ObjectArray&, const IntArray& ints) {
 
 bool FancyContainer::add(Sprite* s) {
   if (s == nullptr || !s->instanceOf(Sprite::className())) return false;
+  SpriteLock lock(this);
   {
     SyncLock lock(&m_children, true);
     m_children.removeElement(s);
     m_children.addElement(s);
   }
-  if (s->isVisible()) invalidateChild(&s->getBounds());
+  if (s->isVisible()) {
+    const Rectangle bounds = s->getBounds();
+    invalidateChild(&bounds);
+  }
   return true;
 }
 
 void FancyContainer::removeAll() {
+  SpriteLock lock(this);
   invalidate();
   {
     SyncLock lock(&m_children, true);
@@ -50,10 +56,19 @@ void FancyContainer::removeAll() {
   invalidate();
 }
 
-int FancyContainer::childCount() { return m_children.size(); }
+int FancyContainer::childCount() {
+  SpriteLock lock(this);
+  return m_children.size();
+}
+
+bool FancyContainer::isFading() const {
+  SpriteLock lock(this);
+  return m_bFadingIn || m_bFadingOut;
+}
 
 Sprite* FancyContainer::childAt(int index) {
-  SyncLock lock(&m_children, true);
+  SpriteLock lock(this);
+  SyncLock listLock(&m_children, true);
   if (index < 0 || index >= m_children.size()) return nullptr;
   return static_cast<Sprite*>(m_children.elementAt(index));
 }
@@ -61,6 +76,7 @@ Sprite* FancyContainer::childAt(int index) {
 // The child dirty rectangle is shared by the game threads that change children and the
 // render thread that paints them; the list's monitor guards it with the list.
 void FancyContainer::invalidateAll() {
+  SpriteLock lock(this);
   {
     SyncLock lock(&m_children, true);
     m_childDirty.setBounds(0, 0, m_nWidth, m_nHeight);
@@ -70,6 +86,7 @@ void FancyContainer::invalidateAll() {
 
 void FancyContainer::invalidateChild(const Rectangle* r) {
   if (r == nullptr) return;
+  SpriteLock lock(this);
   Rectangle onScreen;
   {
     SyncLock lock(&m_children, true);
@@ -81,11 +98,13 @@ void FancyContainer::invalidateChild(const Rectangle* r) {
 }
 
 void FancyContainer::dropBuffer() {
+  SpriteLock lock(this);
   m_pImage.reset();
   invalidateAll();
 }
 
 void FancyContainer::setSize(int width, int height) {
+  SpriteLock lock(this);
   invalidate();
   m_nWidth = width;
   m_nHeight = height;
@@ -94,6 +113,7 @@ void FancyContainer::setSize(int width, int height) {
 }
 
 void FancyContainer::fadeIn() {
+  SpriteLock lock(this);
   if (m_bFadingIn) return;
   if (!m_bFadingOut) getFancyHelper()->setAlpha(0);
   m_bFadingOut = false;
@@ -103,6 +123,7 @@ void FancyContainer::fadeIn() {
 }
 
 void FancyContainer::fadeOut() {
+  SpriteLock lock(this);
   if (m_bFadingOut) return;
   if (!m_bFadingIn) getFancyHelper()->setAlpha(FancyHelper::kUnit);
   m_bFadingIn = false;
@@ -112,6 +133,7 @@ void FancyContainer::fadeOut() {
 }
 
 bool FancyContainer::update(int frame, Rectangle* dirty, Region* region) {
+  SpriteLock lock(this);
   if (m_bFadingIn) {
     const int alpha = getFancyHelper()->getAlpha() + m_nFadeStep;
     getFancyHelper()->setAlpha(std::min(alpha, FancyHelper::kUnit));
@@ -139,6 +161,7 @@ bool FancyContainer::update(int frame, Rectangle* dirty, Region* region) {
     for (int i = 0; i < m_children.size(); ++i) {
       auto* child = static_cast<Sprite*>(m_children.elementAt(i));
       if (child == nullptr) continue;
+      SpriteLock childLock(child);
       Rectangle r;
       if (!child->animate(frame, &r)) continue;
       r.intersect(inside);
@@ -164,23 +187,27 @@ bool FancyContainer::animate(int frame, Rectangle* dirty) {
 }
 
 void FancyContainer::setTint(int alpha, int red, int green, int blue) {
-  SyncLock lock(&m_children, true);
+  SpriteLock lock(this);
+  SyncLock listLock(&m_children, true);
   for (int i = 0; i < m_children.size(); ++i) {
     if (auto* child = static_cast<Sprite*>(m_children.elementAt(i))) child->setTint(alpha, red, green, blue);
   }
 }
 
 void FancyContainer::paintChildren(Graphics* g, Region* area) {
+  SpriteLock lock(this);
   for (int i = 0; i < m_children.size(); ++i) {
     auto* child = static_cast<Sprite*>(m_children.elementAt(i));
     if (child == nullptr) continue;
-    const Rectangle& b = child->getBounds();
+    SpriteLock childLock(child);
+    const Rectangle b = child->getBounds();
     const bool meets = area != nullptr ? area->intersects(b) : b.intersects(m_childDirty);
     if (meets) child->paint(g);
   }
 }
 
 void FancyContainer::paint(Graphics* g) {
+  SpriteLock lock(this);
   if (!m_bShown || g == nullptr) return;
   if (!isFading()) {
     Ref<Graphics> inner = g->create();
@@ -222,16 +249,18 @@ void FancyContainer::paint(Graphics* g) {
 }
 
 void FancyContainer::reloadImages() {
+  SpriteLock lock(this);
   // One open library for every child's reload.
   auto library = loadResourceLibrary();
-  SyncLock lock(&m_children, true);
+  SyncLock listLock(&m_children, true);
   for (int i = 0; i < m_children.size(); ++i) {
     if (auto* child = m_children.elementAs<Sprite>(i)) child->reloadImage();
   }
 }
 
 void FancyContainer::unloadImages() {
-  SyncLock lock(&m_children, true);
+  SpriteLock lock(this);
+  SyncLock listLock(&m_children, true);
   for (int i = 0; i < m_children.size(); ++i) {
     if (auto* child = m_children.elementAs<Sprite>(i)) child->unloadImage();
   }

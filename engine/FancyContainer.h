@@ -9,7 +9,8 @@ namespace lang {
 // holds only the container, which forwards frames to its children, collects their changes
 // in its own coordinates and paints them clipped to its rectangle. While it fades, the
 // children are rendered into an off-screen image with transparency (the sprite's image
-// while it exists) that is drawn with the fading alpha.
+// while it exists) that is drawn with the fading alpha. The container's monitor is held
+// before its list's, and the list's before a child's.
 class FancyContainer : public Sprite {
  public:
   static constexpr int kFadeStep = 20;
@@ -47,7 +48,7 @@ class FancyContainer : public Sprite {
   void invalidateChild(const Rectangle* r);
   void fadeIn();
   void fadeOut();
-  bool isFading() const { return m_bFadingIn || m_bFadingOut; }
+  bool isFading() const;
   void reloadImages();
   void unloadImages();
 

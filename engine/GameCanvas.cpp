@@ -76,7 +76,10 @@ void GameCanvas::paint(Graphics* g) {
 }
 
 void GameCanvas::update(Graphics* g) {
-  if (!m_screenGraphics) m_screenGraphics = getGraphics();
+  {
+    SyncLock lock(this, true);  // the render thread copies through it
+    if (!m_screenGraphics) m_screenGraphics = getGraphics();
+  }
   if (!m_backBuffer) createBackBuffer(getSize().width, getSize().height);
   paint(g);
 }
@@ -232,6 +235,7 @@ void GameCanvas::releaseSounds() {
 
 void GameCanvas::setup(ImageArray*, ObjectArray* sounds) {
   repaintRect(nullptr);
+  SyncLock lock(this, true);  // stop walks the clips
   releaseSounds();
   if (sounds != nullptr) {
     m_sounds.setSize(sounds->length);
@@ -253,6 +257,7 @@ void GameCanvas::tick() {
   for (int i = 0; i < m_sprites->length; ++i) {
     Sprite* sprite = m_sprites->at(i);
     if (sprite == nullptr) continue;
+    SpriteLock hold(sprite);
     m_updateRect.setBounds(0, 0, 0, 0);
     if (sprite->update(m_nFrame, &m_updateRect, &m_dirtyRegion)) {
       m_bDirty = true;
@@ -307,7 +312,9 @@ void GameCanvas::renderDirty() {
   }
   for (int i = 0; i < m_sprites->length; ++i) {
     Sprite* sprite = m_sprites->at(i);
-    if (sprite != nullptr && m_dirtyRegion.intersects(sprite->getBounds())) sprite->paint(g.get());
+    if (sprite == nullptr) continue;
+    SpriteLock hold(sprite);
+    if (m_dirtyRegion.intersects(sprite->getBounds())) sprite->paint(g.get());
   }
   m_dirtyRect.setBounds(0, 0, 0, 0);
   m_dirtyRegion.clear();

@@ -49,6 +49,7 @@ int NumberSprite::decimalGlyph() { return gDecimalGlyph.load(); }
 int NumberSprite::thousandsGlyph() { return gThousandsGlyph.load(); }
 
 bool NumberSprite::init(const ObjectArray& objects, const IntArray& ints) {
+  SpriteLock lock(this);
   if (ints.length < 2) return false;
   setImage(objects.length > 0 ? cast<Image>(objects[0]) : nullptr);
   setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
@@ -58,6 +59,7 @@ bool NumberSprite::init(const ObjectArray& objects, const IntArray& ints) {
 }
 
 void NumberSprite::setImage(Image* image) {
+  SpriteLock lock(this);
   invalidate();
   replaceImage(image);
   setGrid(m_bPlain ? 10 : 15, 1);
@@ -65,6 +67,7 @@ void NumberSprite::setImage(Image* image) {
 }
 
 void NumberSprite::setValue(int v) {
+  SpriteLock lock(this);
   invalidate();
   if (m_bTime) {
     // Beyond 59,652 hours the packed form leaves the int range: held at its end.
@@ -76,7 +79,18 @@ void NumberSprite::setValue(int v) {
   invalidate();
 }
 
+int NumberSprite::getValue() const {
+  SpriteLock lock(this);
+  return m_nValue;
+}
+
+int NumberSprite::getUnits() const {
+  SpriteLock lock(this);
+  return m_nUnits;
+}
+
 int NumberSprite::getDisplayValue() const {
+  SpriteLock lock(this);
   int v = m_nValue;
   if (m_bTime) {
     if (v >= 10000) v %= 10000;
@@ -122,6 +136,7 @@ std::vector<NumberSprite::Cell> NumberSprite::layout() const {
 }
 
 int NumberSprite::countDigits() {
+  SpriteLock lock(this);
   // Two units a digit (at least the minimum digits), then each mode's separators and signs.
   // Money padded past its cents by the minimum digits counts more than paint draws (5 with
   // four digits: 13 units for the 9 of "$0.05"); the text then keeps to the right of its width.
@@ -153,10 +168,12 @@ int NumberSprite::countDigits() {
 }
 
 int NumberSprite::getTextWidth() const {
+  SpriteLock lock(this);
   return (m_nWidth * m_nUnits + 1) / 2 - std::max(0, (m_nUnits - 2) * m_nOverlap / 2);
 }
 
-Rectangle& NumberSprite::getBounds() {
+Rectangle NumberSprite::getBounds() {
+  SpriteLock lock(this);
   const int w = getTextWidth();
   switch (m_nAlignment) {
     case LEFT:
@@ -175,6 +192,7 @@ Rectangle& NumberSprite::getBounds() {
 }
 
 void NumberSprite::paint(Graphics* g) {
+  SpriteLock lock(this);
   if (!m_pImage || !m_bShown || g == nullptr) return;
   if (m_nAlignment < LEFT || m_nAlignment > RIGHT) return;
   const int w = getTextWidth();
@@ -198,6 +216,7 @@ void NumberSprite::paint(Graphics* g) {
 }
 
 Ref<Sprite> NumberSprite::clone() {
+  SpriteLock lock(this);
   Ref<NumberSprite> copy = make<NumberSprite>(m_bMoney, m_bPlain);
   copy->m_bTime = m_bTime;
   copyTo(copy.get());
@@ -205,6 +224,7 @@ Ref<Sprite> NumberSprite::clone() {
 }
 
 void NumberSprite::copyTo(NumberSprite* target) {
+  SpriteLock lock(this);
   AnimateSprite::copyTo(target);
   target->m_nAlignment = m_nAlignment;
   target->m_nMinDigits = m_nMinDigits;

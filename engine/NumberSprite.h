@@ -27,19 +27,19 @@ class NumberSprite : public AnimateSprite {
   // objects[0] the strip; ints: x, y [, alignment [, value]].
   bool init(const ObjectArray& objects, const IntArray& ints) override;
   void paint(Graphics* g) override;
-  Rectangle& getBounds() override;
+  Rectangle getBounds() override;
   Ref<Sprite> clone() override;
   // The strip: the sprite is one glyph wide.
   void setImage(Image* image) override;
 
   // In time mode v is a number of seconds.
   void setValue(int v);
-  int getValue() const { return m_nValue; }
+  int getValue() const;
   int getDisplayValue() const;
   // The width in half glyphs the value is laid out in (what paint draws, except for money
   // padded past its cents); stored as the units.
   int countDigits();
-  int getUnits() const { return m_nUnits; }
+  int getUnits() const;
   int getTextWidth() const;
   void copyTo(NumberSprite* target);
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "base/Thread.h"
 
@@ -8,7 +10,9 @@ namespace lang {
 class GameCanvas;
 
 // Paces a screen: ticks every sprite once a frame period and paints what changed, leaving
-// out paints when it falls behind (FramePacer). Starts itself; the canvas stops and joins it.
+// out paints when it falls behind (FramePacer). Between frames it sleeps in one timed wait
+// until the next frame is due, which requestStop ends at once: one wake-up a frame and no
+// timer beside it. Starts itself; the canvas stops and joins it.
 class RenderThread : public Thread {
  public:
   static const char* className() { return "RenderThread"; }
@@ -17,12 +21,17 @@ class RenderThread : public Thread {
   bool instanceOf(const char* name) const override;
 
   void run() override;
-  void requestStop() { m_bStop = true; }
+  void requestStop();
   bool isStopRequested() const { return m_bStop; }
 
  private:
+  // Until milliseconds pass or a stop is asked.
+  void waitFor(int milliseconds);
+
   GameCanvas* m_canvas;
   std::atomic<bool> m_bStop{false};
+  std::mutex m_waitLock;
+  std::condition_variable m_wake;
 };
 
 }  // namespace lang

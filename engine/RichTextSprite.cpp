@@ -339,15 +339,16 @@ void RichTextSprite::putChar(int c) {
   m_bWrapped = true;
 }
 
-Rectangle& RichTextSprite::getBounds() {
+Rectangle RichTextSprite::getBounds() {
+  SpriteLock lock(this);
   m_bounds.setBounds(m_nX, m_nY, m_nWidth, m_nHeight);
   if (m_pClipRect) m_bounds.intersect(*m_pClipRect);
   return m_bounds;
 }
 
 void RichTextSprite::paint(Graphics* g) {
+  SpriteLock lock(this);
   if (g == nullptr || !m_bShown) return;
-  SyncLock lock(this, true);
   Ref<Graphics> clipped = clippedGraphics(g);
   Graphics* target = clipped ? clipped.get() : g;
   if (m_pBackground) {

@@ -64,7 +64,7 @@ class RichTextSprite : public Sprite {
   Color getColor(int cell);
 
   void paint(Graphics* g) override;
-  Rectangle& getBounds() override;
+  Rectangle getBounds() override;
 
   int getRows() const { return m_nRows; }
   int getLineHeight() const { return m_nLineHeight; }

@@ -14,11 +14,13 @@ bool RotateCardSprite::instanceOf(const char* className) const {
 }
 
 void RotateCardSprite::setAngle(int degrees) {
+  SpriteLock lock(this);
   m_nAngle = degrees;
   m_bRenderedValid = false;
 }
 
 void RotateCardSprite::setTint(int alpha, int, int, int) {
+  SpriteLock lock(this);
   // The fade target follows, or the next frame would fade the card straight back to it.
   m_nAlpha = alpha;
   m_nTargetAlpha = alpha;
@@ -26,12 +28,14 @@ void RotateCardSprite::setTint(int alpha, int, int, int) {
 }
 
 void RotateCardSprite::setHighlighted(bool highlighted) {
+  SpriteLock lock(this);
   if (highlighted == m_bHighlighted && (!highlighted || m_pLightStrip)) return;
   CardSprite::setHighlighted(highlighted);
   m_bRenderedValid = false;
 }
 
 void RotateCardSprite::setCard(int row, int column) {
+  SpriteLock lock(this);
   if (row == m_nRow && column == m_nColumn) return;
   m_nRow = row;
   m_nColumn = column;
@@ -40,13 +44,15 @@ void RotateCardSprite::setCard(int row, int column) {
 }
 
 void RotateCardSprite::setShadow(int dx, int dy, int top, int bottom) {
+  SpriteLock lock(this);
   if (dx == m_nShadowDx && dy == m_nShadowDy && top == m_nShadowTop && bottom == m_nShadowBottom) return;
   CardSprite::setShadow(dx, dy, top, bottom);
   m_bRenderedValid = false;
 }
 
 void RotateCardSprite::render() {
-  SyncLock lock(&gCardLock, true);
+  SpriteLock lock(this);
+  SyncLock turning(&gCardLock, true);
   Ref<Image> previous = m_pRendered;
   m_bRenderedValid = true;
   Ref<Image> flat = make<Image>(m_nCardWidth + m_nShadowDx, m_nCardHeight + m_nShadowDy, 1, false);
@@ -74,6 +80,7 @@ void RotateCardSprite::render() {
 }
 
 bool RotateCardSprite::animate(int frame, Rectangle* dirty) {
+  SpriteLock lock(this);
   if (!m_bRenderedValid && m_bVisible) {
     invalidate();
     render();
@@ -91,6 +98,7 @@ bool RotateCardSprite::animate(int frame, Rectangle* dirty) {
 }
 
 void RotateCardSprite::paint(Graphics* g) {
+  SpriteLock lock(this);
   if (!m_bShown || !m_pRendered || g == nullptr) return;
   Ref<Graphics> card = g->create();
   if (m_pClipRect) card->clipRect(m_pClipRect->x, m_pClipRect->y, m_pClipRect->width, m_pClipRect->height);
@@ -109,7 +117,8 @@ void RotateCardSprite::paint(Graphics* g) {
   card->dispose();
 }
 
-Rectangle& RotateCardSprite::getBounds() {
+Rectangle RotateCardSprite::getBounds() {
+  SpriteLock lock(this);
   if (m_nWidth == -1 || m_nHeight == -1) {
     m_bounds.setBounds(m_nX, m_nY, 0, 0);
     return m_bounds;
@@ -120,8 +129,8 @@ Rectangle& RotateCardSprite::getBounds() {
 }
 
 bool RotateCardSprite::contains(int x, int y) {
+  SpriteLock lock(this);
   if (!Sprite::contains(x, y)) return false;
-  SyncLock lock(&gCardLock, true);
   if (!m_pRendered || !m_pRendered->isLoaded()) return true;
   const int px = x + m_nWidth / 2 - m_nX;
   const int py = y + m_nHeight / 2 - m_nY;
@@ -129,7 +138,28 @@ bool RotateCardSprite::contains(int x, int y) {
   return (m_pRendered->getPixels()[py * m_pRendered->getWidth() + px] >> 24) != 0;
 }
 
+int RotateCardSprite::getAngle() const {
+  SpriteLock lock(this);
+  return m_nAngle;
+}
+
+int RotateCardSprite::getCardAlpha() const {
+  SpriteLock lock(this);
+  return m_nAlpha;
+}
+
+bool RotateCardSprite::isRendered() const {
+  SpriteLock lock(this);
+  return m_bRenderedValid;
+}
+
+Image* RotateCardSprite::getRenderedImage() const {
+  SpriteLock lock(this);
+  return m_pRendered.get();
+}
+
 Ref<Sprite> RotateCardSprite::clone() {
+  SpriteLock lock(this);
   Ref<RotateCardSprite> copy = make<RotateCardSprite>();
   copyCardTo(copy.get());
   copy->m_nAngle = m_nAngle;

@@ -3,8 +3,7 @@
 
 namespace lang {
 
-// Held while a card is rendered and while a card's pixel is hit-tested: the render thread
-// replaces the kept image that the input thread's hit tests read.
+// Held while a card is rendered and turned (inside the card's own lock).
 extern Object gCardLock;
 
 // The card of every table: drawn turned by a whole number of degrees, with an alpha of its
@@ -22,7 +21,7 @@ class RotateCardSprite : public CardSprite {
   // Inside the bounds and on a pixel of the kept image that is not fully transparent.
   bool contains(int x, int y) override;
   // Centred on the location.
-  Rectangle& getBounds() override;
+  Rectangle getBounds() override;
   // Only the alpha counts: the card's own opacity, without rendering it again.
   void setTint(int alpha, int red, int green, int blue) override;
   Ref<Sprite> clone() override;
@@ -32,12 +31,13 @@ class RotateCardSprite : public CardSprite {
 
   // Takes effect at the next frame.
   void setAngle(int degrees);
-  int getAngle() const { return m_nAngle; }
-  int getCardAlpha() const { return m_nAlpha; }
+  int getAngle() const;
+  int getCardAlpha() const;
   // Draws and turns the card into the kept image.
   void render();
-  bool isRendered() const { return m_bRenderedValid; }
-  Image* getRenderedImage() const { return m_pRendered.get(); }
+  bool isRendered() const;
+  // Borrowed: the next render replaces it.
+  Image* getRenderedImage() const;
 
  private:
   int m_nAngle = 0;

@@ -37,6 +37,7 @@ int Sprite::layoutCoordinate(int v) { return std::clamp(v, -kMaxCoordinate, kMax
 
 bool Sprite::init(const ObjectArray& objects, const IntArray& ints) {
   if (ints.length < 2) return false;
+  SpriteLock lock(this);
   setImage(objects.length > 0 ? cast<Image>(objects[0]) : nullptr);
   setLocation(layoutCoordinate(ints[0]), layoutCoordinate(ints[1]));
   return true;
@@ -67,6 +68,7 @@ void Sprite::drawWithEffects(Graphics* g, Image* image, int x, int y) {
 }
 
 void Sprite::paint(Graphics* g) {
+  SpriteLock lock(this);
   if (!m_pImage || !m_bShown || g == nullptr) return;
   Ref<Graphics> clipped = clippedGraphics(g);
   drawWithEffects(clipped ? clipped.get() : g, m_pImage.get(), m_nX, m_nY);
@@ -74,15 +76,17 @@ void Sprite::paint(Graphics* g) {
 }
 
 bool Sprite::update(int frame, Rectangle* dirty, Region* region) {
+  SpriteLock lock(this);
   const bool changed = animate(frame, dirty);
   if (changed && region != nullptr) region->add(*dirty);
   return changed;
 }
 
 bool Sprite::animate(int, Rectangle* dirty) {
+  SpriteLock lock(this);
   m_bShown = m_bVisible;
   if (!m_bDirty.load(std::memory_order_acquire)) return false;
-  SyncLock lock(&m_pendingRect, true);
+  SyncLock pending(&m_pendingRect, true);
   m_bDirty.store(false, std::memory_order_relaxed);
   unionRect(dirty, m_pendingRect);
   m_pendingRect.setBounds(0, 0, 0, 0);
@@ -90,6 +94,7 @@ bool Sprite::animate(int, Rectangle* dirty) {
 }
 
 void Sprite::setLocation(int x, int y) {
+  SpriteLock lock(this);
   invalidate();
   m_nX = x;
   m_nY = y;
@@ -97,6 +102,7 @@ void Sprite::setLocation(int x, int y) {
 }
 
 void Sprite::translate(int dx, int dy) {
+  SpriteLock lock(this);
   invalidate();
   m_nX += dx;
   m_nY += dy;
@@ -104,15 +110,65 @@ void Sprite::translate(int dx, int dy) {
 }
 
 void Sprite::setVisible(bool visible) {
+  SpriteLock lock(this);
   if (visible == m_bVisible) return;
   invalidate();
   m_bVisible = visible;
   invalidate();
 }
 
-bool Sprite::contains(int x, int y) { return m_bounds.contains(x, y); }
+bool Sprite::contains(int x, int y) {
+  SpriteLock lock(this);
+  return m_bounds.contains(x, y);
+}
 
-Rectangle& Sprite::getBounds() {
+bool Sprite::isVisible() const {
+  SpriteLock lock(this);
+  return m_bVisible;
+}
+
+int Sprite::getX() const {
+  SpriteLock lock(this);
+  return m_nX;
+}
+
+int Sprite::getY() const {
+  SpriteLock lock(this);
+  return m_nY;
+}
+
+int Sprite::getWidth() const {
+  SpriteLock lock(this);
+  return m_nWidth;
+}
+
+int Sprite::getHeight() const {
+  SpriteLock lock(this);
+  return m_nHeight;
+}
+
+int Sprite::getZ() const {
+  SpriteLock lock(this);
+  return m_nZ;
+}
+
+Image* Sprite::getImage() const {
+  SpriteLock lock(this);
+  return m_pImage.get();
+}
+
+bool Sprite::hasFancyHelper() const {
+  SpriteLock lock(this);
+  return static_cast<bool>(m_pEffects);
+}
+
+bool Sprite::isShown() const {
+  SpriteLock lock(this);
+  return m_bShown;
+}
+
+Rectangle Sprite::getBounds() {
+  SpriteLock lock(this);
   if (m_nWidth != -1 && m_nHeight != -1) {
     m_bounds.setBounds(m_nX, m_nY, m_nWidth, m_nHeight);
     if (m_pClipRect) m_bounds.intersect(*m_pClipRect);
@@ -123,6 +179,7 @@ Rectangle& Sprite::getBounds() {
 }
 
 void Sprite::setZ(int z) {
+  SpriteLock lock(this);
   invalidate();
   m_nZ = z;
   invalidate();
@@ -135,6 +192,7 @@ Ref<Sprite> Sprite::clone() {
 }
 
 void Sprite::copyTo(Sprite* target) {
+  SpriteLock lock(this);  // the target is a new sprite nobody else sees yet
   target->m_bShown = m_bShown;
   target->m_bVisible = m_bVisible;
   target->m_nWidth = m_nWidth;
@@ -145,6 +203,7 @@ void Sprite::copyTo(Sprite* target) {
 }
 
 void Sprite::setClipRect(const Rectangle* clip) {
+  SpriteLock lock(this);
   invalidate();
   if (clip == nullptr) {
     m_pClipRect.reset();
@@ -156,9 +215,13 @@ void Sprite::setClipRect(const Rectangle* clip) {
   invalidate();
 }
 
-Ref<Rectangle> Sprite::getClipRect() { return m_pClipRect; }
+Ref<Rectangle> Sprite::getClipRect() {
+  SpriteLock lock(this);
+  return m_pClipRect;
+}
 
 void Sprite::setExcludeRect(const Rectangle* exclude) {
+  SpriteLock lock(this);
   if (exclude == nullptr) {
     m_pExcludeRect.reset();
   } else if (m_pExcludeRect) {
@@ -173,6 +236,7 @@ bool Sprite::handleEvent(Event*) { return true; }
 void Sprite::reset(int) {}
 
 void Sprite::replaceImage(Image* image) {
+  SpriteLock lock(this);
   m_pImage.reset(image);
   if (image != nullptr) {
     m_nWidth = image->getWidth();
@@ -181,12 +245,14 @@ void Sprite::replaceImage(Image* image) {
 }
 
 void Sprite::setImage(Image* image) {
+  SpriteLock lock(this);
   invalidate();
   replaceImage(image);
   invalidate();
 }
 
 bool Sprite::hitTest(int x, int y) {
+  SpriteLock lock(this);
   if (!m_pImage || !m_pImage->isLoaded()) return false;
   const int dx = x - getX();
   const int dy = y - getY();
@@ -195,22 +261,29 @@ bool Sprite::hitTest(int x, int y) {
 }
 
 void Sprite::setTint(int alpha, int red, int green, int blue) {
+  SpriteLock lock(this);
   getFancyHelper()->setColor(alpha, red, green, blue);
   invalidate();
 }
 
 bool Sprite::setDropShadow(int dx, int dy, bool on) {
+  SpriteLock lock(this);
   getFancyHelper()->setShadow(on, dx, dy);
   return true;
 }
 
-int Sprite::getAlpha() { return m_pEffects ? m_pEffects->getAlpha() : FancyHelper::kUnit; }
+int Sprite::getAlpha() {
+  SpriteLock lock(this);
+  return m_pEffects ? m_pEffects->getAlpha() : FancyHelper::kUnit;
+}
 
 void Sprite::unloadImage() {
+  SpriteLock lock(this);
   if (m_pImage) m_pImage->unload();
 }
 
 void Sprite::reloadImage() {
+  SpriteLock lock(this);
   if (m_pImage) m_pImage->ensureLoaded();
 }
 
@@ -226,12 +299,14 @@ void Sprite::invalidateRect(const Rectangle* r) {
 }
 
 void Sprite::invalidate() {
+  SpriteLock lock(this);
   if (!m_bVisible) return;
-  const Rectangle& bounds = getBounds();
+  const Rectangle bounds = getBounds();
   if (bounds.width > 0) invalidateRect(&bounds);
 }
 
 FancyHelper* Sprite::getFancyHelper() {
+  SpriteLock lock(this);
   if (!m_pEffects) m_pEffects = make<FancyHelper>();
   return m_pEffects.get();
 }

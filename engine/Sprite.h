@@ -20,8 +20,10 @@ class Region;
 // dirty rectangle. Every change to what a sprite shows invalidates its area before and
 // after, so a screen redraws only what changed. Game threads change sprites at any time;
 // the render thread collects the dirty area once per frame (update/animate) and paints.
-// Only the pending rectangle and the dirty flag are shared under a lock (the pending
-// rectangle's monitor); the screen's own lock orders the rest.
+// Every change a game thread makes and every update and paint of the render thread runs
+// under the sprite's own monitor (SpriteLock), so the painter never sees half a change and
+// never draws an image that is being let go; a container's monitor is taken before its
+// children's. The pending rectangle keeps a lock of its own as well.
 class Sprite : public Object {
  public:
   // Positions and sizes read from layout data are held within this distance of the screen,
@@ -49,13 +51,14 @@ class Sprite : public Object {
   virtual void setVisible(bool visible);
   // In the bounds of the last getBounds.
   virtual bool contains(int x, int y);
-  // The sprite's rectangle cut by its clip rectangle; (x, y, 0, 0) without an extent.
-  virtual Rectangle& getBounds();
-  virtual bool isVisible() const { return m_bVisible; }
-  virtual int getX() const { return m_nX; }
-  virtual int getY() const { return m_nY; }
-  virtual int getWidth() const { return m_nWidth; }
-  virtual int getHeight() const { return m_nHeight; }
+  // The sprite's rectangle cut by its clip rectangle; (x, y, 0, 0) without an extent. Also
+  // kept for contains. A copy: the render thread may compute it again at any time.
+  virtual Rectangle getBounds();
+  virtual bool isVisible() const;
+  virtual int getX() const;
+  virtual int getY() const;
+  virtual int getWidth() const;
+  virtual int getHeight() const;
   virtual void setZ(int z);
   // A new sprite with the same image, size, flags and clip; at (0, 0) and without effects.
   virtual Ref<Sprite> clone();
@@ -76,12 +79,13 @@ class Sprite : public Object {
   virtual void invalidateRect(const Rectangle* r);
   virtual void invalidate();
 
-  int getZ() const { return m_nZ; }
-  Image* getImage() const { return m_pImage.get(); }
+  int getZ() const;
+  // Borrowed: it stays alive only while the sprite keeps it.
+  Image* getImage() const;
   // The effects, made on first use.
   FancyHelper* getFancyHelper();
-  bool hasFancyHelper() const { return static_cast<bool>(m_pEffects); }
-  bool isShown() const { return m_bShown; }
+  bool hasFancyHelper() const;
+  bool isShown() const;
   void copyTo(Sprite* target);
 
   // into grows to hold add; an empty into becomes add; an add of no size changes a real into nothing.
@@ -113,6 +117,18 @@ class Sprite : public Object {
   bool m_bVisible = true;
   std::atomic<bool> m_bDirty{false};
   Rectangle m_pendingRect;  // its monitor guards it and m_bDirty
+};
+
+// Holds a sprite's own monitor for a block (recursively, without a reference).
+class SpriteLock {
+ public:
+  explicit SpriteLock(const Sprite* sprite) : m_sprite(const_cast<Sprite*>(sprite)) { m_sprite->sync(); }
+  ~SpriteLock() { m_sprite->unsync(); }
+  SpriteLock(const SpriteLock&) = delete;
+  SpriteLock& operator=(const SpriteLock&) = delete;
+
+ private:
+  Sprite* m_sprite;
 };
 
 }  // namespace lang

@@ -39,6 +39,7 @@ void TextSprite::setText(const String& text) {
 }
 
 void TextSprite::setEditable(bool editable) {
+  SpriteLock lock(this);
   // Before and after: turning the caret off in its visible phase narrows the bounds, and
   // the caret's pixels must still be repainted.
   invalidate();
@@ -53,13 +54,15 @@ int TextSprite::leftEdge() const {
   return m_nX;
 }
 
-Rectangle& TextSprite::getBounds() {
+Rectangle TextSprite::getBounds() {
+  SpriteLock lock(this);
   const int width = m_nWidth + (m_bCaret && m_bCaretPhase ? m_nCaretWidth : 0);
   m_bounds.setBounds(leftEdge(), m_nY - m_nHeight + 2, width, m_nHeight);
   return m_bounds;
 }
 
 bool TextSprite::animate(int frame, Rectangle* dirty) {
+  SpriteLock lock(this);
   if (m_bCaret && frame % 20 == 0) {
     invalidate();
     m_bCaretPhase = !m_bCaretPhase;
@@ -69,6 +72,7 @@ bool TextSprite::animate(int frame, Rectangle* dirty) {
 }
 
 void TextSprite::render() {
+  SpriteLock lock(this);
   if (m_bFontSmoothing || m_bShadow || m_text.length() == 0 || !m_pFont || !m_pMetrics) return;
   const plat::FontFace* face = m_pFont->getHandle();
   if (face == nullptr) return;
@@ -117,13 +121,13 @@ void TextSprite::render() {
 }
 
 void TextSprite::drawText(Graphics* g, const String& text) {
+  SpriteLock lock(this);
   if (g == nullptr || !m_bShown) return;
-  SyncLock lock(this, true);
   const int left = leftEdge();
   const int descent = m_pMetrics ? m_pMetrics->getDescent() : 0;
   const int fontHeight = m_pMetrics ? m_pMetrics->getHeight() : 0;
   g->setFont(m_pFont.get());
-  const Rectangle& bounds = TextSprite::getBounds();
+  const Rectangle bounds = TextSprite::getBounds();
   const bool rendered = m_pImage && m_pImage->isLoaded();
   if (text.length() > 0 && !rendered) {
     g->setColor(m_background);
@@ -150,7 +154,35 @@ void TextSprite::drawText(Graphics* g, const String& text) {
   }
 }
 
-void TextSprite::paint(Graphics* g) { drawText(g, m_text); }
+void TextSprite::paint(Graphics* g) {
+  SpriteLock lock(this);
+  drawText(g, m_text);
+}
+
+String TextSprite::getText() const {
+  SpriteLock lock(this);
+  return m_text;
+}
+
+bool TextSprite::isEditable() const {
+  SpriteLock lock(this);
+  return m_bCaret;
+}
+
+void TextSprite::setAlignment(int alignment) {
+  SpriteLock lock(this);
+  m_nAlignment = alignment;
+}
+
+int TextSprite::getAlignment() const {
+  SpriteLock lock(this);
+  return m_nAlignment;
+}
+
+bool TextSprite::isCaretVisible() const {
+  SpriteLock lock(this);
+  return m_bCaretPhase;
+}
 
 void TextSprite::unloadImage() {
   SyncLock lock(this, true);

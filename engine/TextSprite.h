@@ -31,13 +31,13 @@ class TextSprite : public Sprite {
 
   void setText(const char* text);
   void setText(const String& text);
-  const String& getText() const { return m_text; }
+  String getText() const;
   void setEditable(bool editable);
-  bool isEditable() const { return m_bCaret; }
+  bool isEditable() const;
   // 0 left (x is the left edge), 1 centred on x, 2 right (x is the right edge).
-  void setAlignment(int alignment) { m_nAlignment = alignment; }
-  int getAlignment() const { return m_nAlignment; }
-  bool isCaretVisible() const { return m_bCaretPhase; }
+  void setAlignment(int alignment);
+  int getAlignment() const;
+  bool isCaretVisible() const;
 
   // Renders the text into the sprite's image; keeps the old image when a glyph cannot be had.
   void render();
@@ -45,7 +45,7 @@ class TextSprite : public Sprite {
 
   void paint(Graphics* g) override;
   bool animate(int frame, Rectangle* dirty) override;
-  Rectangle& getBounds() override;
+  Rectangle getBounds() override;
   void unloadImage() override;
   void reloadImage() override;
 

@@ -17,7 +17,8 @@ bool ToolTipSprite::instanceOf(const char* className) const {
   return classNameIs(className, ToolTipSprite::className()) || TextSprite::instanceOf(className);
 }
 
-Rectangle& ToolTipSprite::getBounds() {
+Rectangle ToolTipSprite::getBounds() {
+  SpriteLock lock(this);
   m_bounds.setBounds(leftEdge() - 2, m_nY - m_nHeight - 2, m_nWidth + 4, m_nHeight + 4);
   return m_bounds;
 }
@@ -25,8 +26,8 @@ Rectangle& ToolTipSprite::getBounds() {
 void ToolTipSprite::paint(Graphics* g) { drawToolTip(g); }
 
 void ToolTipSprite::drawToolTip(Graphics* g) {
+  SpriteLock lock(this);
   if (g == nullptr || !m_bShown) return;
-  SyncLock lock(this, true);
   if (m_text.length() == 0) return;
   Ref<Graphics> copy = g->create();
   if (!copy) return;

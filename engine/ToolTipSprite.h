@@ -13,7 +13,7 @@ class ToolTipSprite : public TextSprite {
   bool instanceOf(const char* className) const override;
 
   void paint(Graphics* g) override;
-  Rectangle& getBounds() override;
+  Rectangle getBounds() override;
 
  private:
   void drawToolTip(Graphics* g);

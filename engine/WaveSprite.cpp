@@ -27,6 +27,7 @@ bool WaveSprite::instanceOf(const char* className) const {
 }
 
 void WaveSprite::makeWave(Image* source, int amplitude) {
+  SpriteLock lock(this);
   m_nMargin = kMargin;
   // The amplitude is also the padding above and below, so it is never negative.
   m_nAmplitude = std::abs(std::clamp(amplitude, -kMaxAmplitude, kMaxAmplitude));
@@ -36,6 +37,7 @@ void WaveSprite::makeWave(Image* source, int amplitude) {
 }
 
 bool WaveSprite::init(const ObjectArray& objects, const IntArray& ints) {
+  SpriteLock lock(this);
   if (ints.length < 2) return false;
   Image* source = objects.length > 0 ? cast<Image>(objects[0]) : nullptr;
   int amplitude = 0;
@@ -50,6 +52,7 @@ bool WaveSprite::init(const ObjectArray& objects, const IntArray& ints) {
 }
 
 bool WaveSprite::animate(int frame, Rectangle* dirty) {
+  SpriteLock lock(this);
   if (m_bVisible && m_pImage && m_pImage->isLoaded()) {
     if (m_nPhase != 0) shiftColumns(m_pImage.get(), -m_nAmplitude, -10, m_nPhase);
     m_nPhase += 10;
@@ -59,7 +62,20 @@ bool WaveSprite::animate(int frame, Rectangle* dirty) {
   return Sprite::animate(frame, dirty);
 }
 
-void WaveSprite::setLocation(int x, int y) { Sprite::setLocation(x - m_nMargin, y - m_nAmplitude); }
+void WaveSprite::setLocation(int x, int y) {
+  SpriteLock lock(this);
+  Sprite::setLocation(x - m_nMargin, y - m_nAmplitude);
+}
+
+int WaveSprite::getAmplitude() const {
+  SpriteLock lock(this);
+  return m_nAmplitude;
+}
+
+int WaveSprite::getPhase() const {
+  SpriteLock lock(this);
+  return m_nPhase;
+}
 
 Ref<Image> WaveSprite::makePaddedImage(Image* source, int left, int top, int right, int bottom) {
   if (source == nullptr || !source->isLoaded()) return {};
@@ -110,15 +126,20 @@ bool SuperWave::instanceOf(const char* className) const {
   return classNameIs(className, SuperWave::className()) || WaveSprite::instanceOf(className);
 }
 
-int SuperWave::getOffset() const { return (m_nStartPhase - m_nPhase) * 6 / 10 + kEntryOffset; }
+int SuperWave::getOffset() const {
+  SpriteLock lock(this);
+  return (m_nStartPhase - m_nPhase) * 6 / 10 + kEntryOffset;
+}
 
 void SuperWave::setVisible(bool visible) {
+  SpriteLock lock(this);
   if (visible && !m_bVisible) m_nStartPhase = m_nPhase;
   Sprite::setVisible(visible);
 }
 
-Rectangle& SuperWave::getBounds() {
-  Rectangle& bounds = Sprite::getBounds();
+Rectangle SuperWave::getBounds() {
+  SpriteLock lock(this);
+  Rectangle bounds = Sprite::getBounds();
   const int offset = getOffset();
   if (m_bVisible && offset >= 1) {
     bounds.x -= offset;
@@ -128,6 +149,7 @@ Rectangle& SuperWave::getBounds() {
 }
 
 void SuperWave::paint(Graphics* g) {
+  SpriteLock lock(this);
   if (!m_pImage || !m_bShown || g == nullptr) return;
   Ref<Graphics> clipped = clippedGraphics(g);
   Graphics* target = clipped ? clipped.get() : g;
@@ -147,6 +169,7 @@ void SuperWave::paint(Graphics* g) {
 }
 
 bool SuperWave::update(int frame, Rectangle* dirty, Region* region) {
+  SpriteLock lock(this);
   Rectangle r;
   const bool changed = animate(frame, &r);
   if (!m_bVisible) {

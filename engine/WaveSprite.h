@@ -27,8 +27,8 @@ class WaveSprite : public Sprite {
   // (x, y) is where the source's top-left goes; the padded image lies around it.
   void setLocation(int x, int y) override;
 
-  int getAmplitude() const { return m_nAmplitude; }
-  int getPhase() const { return m_nPhase; }
+  int getAmplitude() const;
+  int getPhase() const;
 
   // A new cleared image with the transparency flag, the source's pixels at (left, top) and
   // the given margins around them; empty when the source has no pixels.
@@ -58,7 +58,7 @@ class SuperWave : public WaveSprite {
   void paint(Graphics* g) override;
   bool update(int frame, Rectangle* dirty, Region* region) override;
   void setVisible(bool visible) override;
-  Rectangle& getBounds() override;
+  Rectangle getBounds() override;
 
   // 400 when shown, then 6 less each frame.
   int getOffset() const;

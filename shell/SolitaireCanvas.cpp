@@ -571,6 +571,7 @@ Rectangle SolitaireCanvas::pileExtent(int pile, const Rectangle& base) const {
 
 CardSprite* SolitaireCanvas::cardAt(int index) const {
   if (!hasCardRange() || index < m_nFirstCard || index > m_nLastCard) return nullptr;
+  SyncLock lock(const_cast<SolitaireCanvas*>(this), true);  // bringToFront reorders the cards
   SpriteArray* sprites = getSprites();
   if (sprites == nullptr || index >= sprites->length) return nullptr;
   // Not by the type name: the deck picture answers to the card's name too.

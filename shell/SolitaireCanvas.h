@@ -274,7 +274,8 @@ class SolitaireCanvas : public GameCanvas {
   // The deal button's looks during a game (give up) or without one (deal), enabled.
   void showDealButton(bool inGame);
 
-  int32_t m_nPhase = table::kStarted;
+  // The input thread changes it while the render thread's tick reads it.
+  std::atomic<int32_t> m_nPhase{table::kStarted};
   Ref<Image> m_background;
   Ref<Image> m_overlay;
   int m_nOverlayX = 0;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -210,6 +211,20 @@ TEST_F(Loader, ImagesThenModelThenSoundsThenSetUpThenStart) {
   EXPECT_TRUE(canvas->isLoaded());
   EXPECT_TRUE(canvas->isRunning());
   EXPECT_EQ(canvas->getImageNames().length, 0);
+}
+
+// The model is built from pictures already read: once the model exists, the picture files
+// could be gone and the set-up still receives every picture.
+TEST_F(Loader, EveryPictureIsReadBeforeTheModelIsBuilt) {
+  Ref<LoadedCanvas> canvas = canvasWith({"cards.bin", "loose.gif", "+ia"}, {"+sa"});
+  canvas->blockState = [&] {
+    std::filesystem::remove(dir.file("cards.bin"));
+    std::filesystem::remove(dir.file("loose.gif"));
+    std::filesystem::remove(dir.file("tovrin.dll"));
+    trace.add("files gone");
+  };
+  load(canvas.get());
+  EXPECT_EQ(trace.get(), "state,files gone,sound +sa sample,setup[5 6 7 9 2]/1,start,shown");
 }
 
 TEST_F(Loader, AScreenWhoseModelFailsIsNotStarted) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "CanvasTestKit.h"
 #include "base/Exception.h"
@@ -68,4 +70,35 @@ TEST_F(RenderThreadTest, AFailingTickDoesNotEndTheThread) {
   EXPECT_TRUE(canvas->waitFor([&] { return canvas->ticks >= 5; }));
   canvas->stop();
   EXPECT_GE(calls.load(), 5);
+}
+
+// On the real clock: between frames the thread sleeps until the next one is due, so it ticks
+// no more often than its period allows, however long it runs (a slow machine ticks less).
+TEST(RenderThreadPacing, TheThreadSleepsBetweenFrames) {
+  Ref<TestCanvas> canvas = make<TestCanvas>();
+  canvas->m_nFramePeriod = 10;
+  const auto begin = std::chrono::steady_clock::now();
+  canvas->start();
+  EXPECT_TRUE(canvas->waitFor([&] { return canvas->ticks >= 1; }));
+  // Real time passes whatever the machine's speed; only an upper bound is asserted below.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  canvas->stop();
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
+  std::lock_guard<std::mutex> lock(canvas->mutex);
+  EXPECT_GE(canvas->ticks, 1);
+  EXPECT_LE(canvas->ticks, elapsed / 10 + 2) << "ticks in " << elapsed << " ms at a 10 ms period";
+}
+
+// Stop ends the wait for the next frame at once instead of sleeping out the period.
+TEST(RenderThreadPacing, StopEndsTheWaitForTheNextFrame) {
+  Ref<TestCanvas> canvas = make<TestCanvas>();
+  canvas->m_nFramePeriod = 2 * 30 * 1000;  // twice the hang bound
+  canvas->start();
+  EXPECT_TRUE(canvas->waitFor([&] { return canvas->ticks >= 1; }));
+  const auto begin = std::chrono::steady_clock::now();
+  canvas->stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, canvaskit::kHangBound);
+  std::lock_guard<std::mutex> lock(canvas->mutex);
+  EXPECT_EQ(canvas->ticks, 1);
 }

@@ -153,6 +153,7 @@ class LuckyTable : public ::testing::Test {
     for (const auto& [pile, cards] : piles) s->lay(pile, cards);
     s->computeMoves();
     table->showState();
+    settle();  // the cards turned and laid out, so that hit tests see where they lie
   }
 
   std::atomic<uint32_t> now{50000};
