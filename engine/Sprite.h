@@ -8,6 +8,7 @@
 #include "base/ObjectArray.h"
 #include "base/Rectangle.h"
 #include "base/Ref.h"
+#include "platform/ThreadId.h"
 
 namespace lang {
 
@@ -119,16 +120,25 @@ class Sprite : public Object {
   Rectangle m_pendingRect;  // its monitor guards it and m_bDirty
 };
 
-// Holds a sprite's own monitor for a block (recursively, without a reference).
+// Holds a sprite's own monitor for a block (without a reference). Nested inside a block
+// that holds it already, it costs only the look at the owner: a sprite's operations call
+// one another, and the render thread holds each sprite for its whole update and paint.
 class SpriteLock {
  public:
-  explicit SpriteLock(const Sprite* sprite) : m_sprite(const_cast<Sprite*>(sprite)) { m_sprite->sync(); }
-  ~SpriteLock() { m_sprite->unsync(); }
+  explicit SpriteLock(const Sprite* sprite) {
+    Sprite* s = const_cast<Sprite*>(sprite);
+    if (s->monitorOwner() == plat::currentThreadId()) return;
+    s->sync();
+    m_sprite = s;
+  }
+  ~SpriteLock() {
+    if (m_sprite != nullptr) m_sprite->unsync();
+  }
   SpriteLock(const SpriteLock&) = delete;
   SpriteLock& operator=(const SpriteLock&) = delete;
 
  private:
-  Sprite* m_sprite;
+  Sprite* m_sprite = nullptr;
 };
 
 }  // namespace lang
