@@ -7,9 +7,10 @@ if(QB_SANITIZE_THREAD)
   if(QB_SANITIZE)
     message(FATAL_ERROR "QB_SANITIZE_THREAD and QB_SANITIZE cannot be combined")
   endif()
-  # -O1 keeps the instrumented tests quick enough for CI; frame pointers keep the reports' stacks whole.
+  # -O1 keeps the instrumented tests quick enough for CI; frame pointers keep the reports' stacks
+  # whole. At -O1 GCC 12 warns falsely inside std::vector's insert (its stringop-overflow check).
   set(QB_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
-  add_compile_options(${QB_TSAN_FLAGS} -O1 -g)
+  add_compile_options(${QB_TSAN_FLAGS} -O1 -g -Wno-stringop-overflow)
   add_link_options(${QB_TSAN_FLAGS})
 endif()
 if(QB_FUZZ)
