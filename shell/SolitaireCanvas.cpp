@@ -946,6 +946,7 @@ bool SolitaireCanvas::initTable(int gameIndex, const String& folder, User* setti
   m_flow.confirmBox = v->confirmBox;
   m_flow.winCountdown = v->winCountdown;
   m_flow.lossCountdown = v->lossCountdown;
+  m_flow.undoButton = v->undoButton;
   if (m_gameName) m_gameName->setFrame(gameIndex);
   loadData(folder);
   return true;

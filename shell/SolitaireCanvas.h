@@ -235,8 +235,8 @@ class SolitaireCanvas : public GameCanvas {
   // (m_flow) and do what is its own around them.
   // The start every game table makes in its init: this table's init, the game's loose data
   // file when no data name is given, the sprite array sized, the card range, the flow
-  // values and the game-name strip set for the game, then the layout data read. False for
-  // an unknown game index (nothing is read then).
+  // values (confirmation box, Undo, countdowns) and the game-name strip set for the game,
+  // then the layout data read. False for an unknown game index (nothing is read then).
   bool initTable(int gameIndex, const String& folder, User* settings, const String& dataName);
   // The countdowns after a win and a loss, the game-over fade and the shadows of cards in
   // flight; the game's tick calls it under the canvas's monitor before this table's tick.

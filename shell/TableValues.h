@@ -15,6 +15,7 @@ struct TableValues {
   int confirmBox;    // the box; yes and no follow it
   int winCountdown;  // 0: the game runs its own win flow
   int lossCountdown;
+  int undoButton;  // -1: the game has none
 };
 
 constexpr int kGames = 10;

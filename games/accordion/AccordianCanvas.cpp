@@ -15,20 +15,8 @@ bool AccordianCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
 }
 
-void AccordianCanvas::configure() {
-  if (m_gameName) m_gameName->setFrame(kGameIndex);
-  getSprites()->setSize(kSpriteCount);
-  m_nFirstCard = kFirstCardSprite;
-  m_nLastCard = kLastCardSprite;
-  m_nGameOverSprite = kGameOverSprite;
-  m_flow.confirmBox = kConfirmSprite;
-  m_flow.undoButton = kUndoSprite;
-}
-
-void AccordianCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
-  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("accord.dat") : dataName, unused);
-  configure();
-  loadData(folder);
+void AccordianCanvas::init(const String& folder, User* settings, const String& dataName, int) {
+  initTable(kGameIndex, folder, settings, dataName);
 }
 
 bool AccordianCanvas::createState() { return adoptState(make<AccordianState>(getSettings())); }

@@ -71,7 +71,6 @@ class AccordianCanvas : public SolitaireCanvas {
 
  protected:
   // Sizes and index ranges; the layout data is read after this.
-  void configure();
   void dealCardSprites() override;
   // The topmost card sprite containing the point; visible ones only when asked.
   CardSprite* cardUnder(int x, int y, bool visibleOnly) const;

@@ -92,7 +92,6 @@ void BlitzCanvas::init(const String& folder, User* settings, const String& dataN
   (void)unused;
   // Blitz makes its state here: the table, not the state, reads the saved deal in its set-up.
   m_state = make<BlitzState>(settings);
-  m_flow.undoButton = kUndoSprite;
   initTable(kGameIndex, folder, settings, dataName);
 }
 

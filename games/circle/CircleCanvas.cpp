@@ -30,21 +30,9 @@ bool CircleCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
 }
 
-void CircleCanvas::configure() {
-  if (m_gameName) m_gameName->setFrame(kGameIndex);
-  getSprites()->setSize(kSpriteCount);
-  m_nFirstCard = kFirstCardSprite;
-  m_nLastCard = kLastCardSprite;
-  m_nGameOverSprite = kGameOverSprite;
-  m_flow.confirmBox = kConfirmSprite;
-  m_flow.undoButton = kUndoSprite;
+void CircleCanvas::init(const String& folder, User* settings, const String& dataName, int) {
+  initTable(kGameIndex, folder, settings, dataName);
   m_nDealPauseFrames = kDealPauseFrames;
-}
-
-void CircleCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
-  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("circle.dat") : dataName, unused);
-  configure();
-  loadData(folder);
 }
 
 bool CircleCanvas::createState() { return adoptState(make<CircleState>(getSettings())); }

@@ -19,19 +19,6 @@ bool StockWasteTable::instanceOf(const char* name) const {
   return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
 }
 
-void StockWasteTable::initTable(const String& folder, User* settings, const String& dataName,
-                                const char* looseFile, int unused) {
-  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String(looseFile) : dataName, unused);
-  if (m_gameName) m_gameName->setFrame(m_nGameIndex);
-  getSprites()->setSize(kSpriteCount);
-  m_nFirstCard = kFirstCardSprite;
-  m_nLastCard = kLastCardSprite;
-  m_nGameOverSprite = kGameOverSprite;
-  m_flow.confirmBox = kConfirmSprite;
-  m_flow.undoButton = kUndoSprite;
-  loadData(folder);
-}
-
 void StockWasteTable::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   createTableBuffer();

@@ -80,9 +80,6 @@ class StockWasteTable : public SolitaireCanvas {
 
  protected:
   StockWasteTable(int gameIndex, const char* tableKey);
-  // The common start: the data name (or the loose file), the sprite table, the layout data.
-  void initTable(const String& folder, User* settings, const String& dataName, const char* looseFile,
-                 int unused);
   virtual void setPilePlaces() = 0;
   // The height of a pile's drop area.
   virtual int pileHeight(int pile) const;

@@ -30,21 +30,8 @@ bool LuckyCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
 }
 
-void LuckyCanvas::configure() {
-  if (m_gameName) m_gameName->setFrame(kGameIndex);
-  getSprites()->setSize(kSpriteCount);
-  m_nFirstCard = kFirstCardSprite;
-  m_nLastCard = kLastCardSprite;
-  m_nGameOverSprite = kGameOverSprite;
-  m_flow.confirmBox = kConfirmSprite;
-  m_flow.undoButton = kUndoSprite;
-  m_flow.winCountdown = kWinCountdown;
-}
-
-void LuckyCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
-  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("lucky.dat") : dataName, unused);
-  configure();
-  loadData(folder);
+void LuckyCanvas::init(const String& folder, User* settings, const String& dataName, int) {
+  initTable(kGameIndex, folder, settings, dataName);
 }
 
 bool LuckyCanvas::createState() { return adoptState(make<LuckyState>(getSettings())); }

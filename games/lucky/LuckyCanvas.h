@@ -85,7 +85,6 @@ class LuckyCanvas : public SolitaireCanvas {
   int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
 
  protected:
-  void configure();
   void dealCardSprites() override;
   // The first foundation the move table lets the held card's source reach; -1 for none.
   int foundationFor(int source) const;

@@ -31,20 +31,8 @@ bool MonteCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
 }
 
-void MonteCanvas::configure() {
-  if (m_gameName) m_gameName->setFrame(kGameIndex);
-  getSprites()->setSize(kSpriteCount);
-  m_nFirstCard = kFirstCardSprite;
-  m_nLastCard = kLastCardSprite;
-  m_nGameOverSprite = kGameOverSprite;
-  m_flow.confirmBox = kConfirmSprite;
-  m_flow.undoButton = kUndoSprite;
-}
-
-void MonteCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
-  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("monte.dat") : dataName, unused);
-  configure();
-  loadData(folder);
+void MonteCanvas::init(const String& folder, User* settings, const String& dataName, int) {
+  initTable(kGameIndex, folder, settings, dataName);
 }
 
 bool MonteCanvas::createState() { return adoptState(make<MonteState>(getSettings())); }

@@ -73,7 +73,6 @@ class MonteCanvas : public SolitaireCanvas {
   int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
 
  protected:
-  void configure();
   void gatherCards(bool animate) override;
   void dealCardSprites() override;
   CardSprite* cardUnder(int x, int y) const;

@@ -44,7 +44,6 @@ int PropellerCanvas::pileAngle(int pile) { return pile >= 0 && pile < kPiles ? k
 
 void PropellerCanvas::init(const String& folder, User* settings, const String& dataName, int) {
   initTable(kGameIndex, folder, settings, dataName);
-  m_flow.undoButton = kUndoSprite;
 }
 
 bool PropellerCanvas::createState() { return adoptState(make<PropellerState>(getSettings())); }

@@ -24,16 +24,8 @@ bool SpiderCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
 }
 
-void SpiderCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
-  SolitaireCanvas::init(folder, settings, dataName.length() == 0 ? String("spider.dat") : dataName, unused);
-  if (m_gameName) m_gameName->setFrame(kGameIndex);
-  getSprites()->setSize(kSpriteCount);
-  m_nFirstCard = kFirstCardSprite;
-  m_nLastCard = kLastCardSprite;
-  m_nGameOverSprite = kGameOverSprite;
-  m_flow.confirmBox = kConfirmSprite;
-  m_flow.undoButton = kUndoSprite;
-  loadData(folder);
+void SpiderCanvas::init(const String& folder, User* settings, const String& dataName, int) {
+  initTable(kGameIndex, folder, settings, dataName);
 }
 
 bool SpiderCanvas::createState() { return adoptState(make<SpiderState>(getSettings())); }
