@@ -64,7 +64,7 @@ int StreamTokenizer::nextToken() {
   // nothing, and what follows it is kept.
   std::string text;
   auto append = [&text](int c) {
-    if (c != 0) text.push_back(static_cast<char>(c));
+    if (c != 0 && text.size() < kMaxText) text.push_back(static_cast<char>(c));
   };
   switch (classOf(m_peek)) {
     case CT_WORD: {

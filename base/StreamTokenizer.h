@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "base/InputStream.h"
 #include "base/Ref.h"
 #include "base/String.h"
@@ -22,6 +24,10 @@ class StreamTokenizer : public Object {
   static constexpr int TT_EOL = -2;     // end of line
   static constexpr int TT_NUMBER = -3;  // value in nval
   static constexpr int TT_WORD = -4;    // text in sval, also for quoted strings
+  // A word or quoted string keeps at most this many bytes (the rest is read and dropped):
+  // far beyond any name or text of the data, and a file of one endless word can't exhaust
+  // memory.
+  static constexpr size_t kMaxText = 4096;
 
   // Holds a reference to stream. Every character is a word character except 0-32
   // (white space) and CR (end of line).

@@ -69,6 +69,8 @@ TEST(StreamTokenizer, LayoutDataTokens) {
       {"high bytes are word characters", "\xFF\x80z \xE9", {"W:\xFF\x80z", "W:\xE9"}},
       {"control characters are blanks", "\t1\x01\x7F", {"N:1.", "W:\x7F"}},
       {"a NUL inside a quote adds nothing", std::string("\"ab\0cd\" e", 9), {"W:abcd", "W:e"}},
+      {"a word is kept up to its limit", std::string(5000, 'w') + " 2", {"W:" + std::string(4096, 'w'), "N:2."}},
+      {"an endless quote too", "\"" + std::string(9000, 'q'), {"W:" + std::string(4096, 'q')}},
       {"nothing", "", {}},
       {"only blanks and comments", " \r\n ;x\r ", {}},
   };
