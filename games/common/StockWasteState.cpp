@@ -156,7 +156,8 @@ void StockWasteState::writeOwnPart(saved::Writer& out) const {
 }
 
 bool StockWasteState::readOwnPart(saved::Reader& in, std::vector<CardPile>& piles) {
-  m_pendingPasses = in.i32();
+  // Held below any count that the next turn of the waste could overflow.
+  m_pendingPasses = std::min(in.i32(), kMaxPasses);
   m_pendingBaseRank = in.i32();
   if (!in.ok() || m_pendingBaseRank < 1 || m_pendingBaseRank > 13 || m_pendingPasses < 0) return false;
   if (m_config->redealLimit != -1 && m_pendingPasses > m_config->redealLimit) return false;

@@ -35,6 +35,8 @@ class StockWasteState : public SolitaireState {
   bool dealStock();
   void legalActions(ActionList& out) const;
 
+  // Beyond any number of turns play reaches; a stored count is held to it.
+  static constexpr int kMaxPasses = 999999;
   int passes() const { return m_passes; }
   int baseRank() const { return m_baseRank; }
   bool moveSeen() const { return m_moveSeen; }

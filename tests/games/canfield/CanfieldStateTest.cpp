@@ -203,6 +203,19 @@ TEST_F(CanfieldTest, Images) {
   }
 }
 
+TEST_F(CanfieldTest, AStoredCountOfTurnsIsHeldSoTheNextTurnCannotOverflow) {
+  auto s = dealt(31);
+  std::vector<uint8_t> image = kit::bytesOf(*s->writeImage());
+  const int own = 2 + 1 + 1 + 52 + 1 + 52 + 12;
+  for (int i = 0; i < 4; ++i) image[own + i] = i == 3 ? 0x7F : 0xFF;  // 2147483647 turns
+  CanfieldState back(nullptr);
+  ASSERT_TRUE(back.readImage(image.data(), static_cast<int>(image.size())));
+  EXPECT_EQ(back.passes(), StockWasteState::kMaxPasses);
+  // Through the stock to its next turn: the count goes on from the held value.
+  for (int i = 0; i < 40 && back.passes() == StockWasteState::kMaxPasses; ++i) ASSERT_TRUE(back.dealStock());
+  EXPECT_EQ(back.passes(), StockWasteState::kMaxPasses + 1);
+}
+
 TEST_F(CanfieldTest, UndoBackToTheDeal) {
   CanfieldState s(settings.get());
   kit::expectUndoToDeal<CanfieldState>(s, 77, 40, [](CanfieldState& st, const Action& a) {
