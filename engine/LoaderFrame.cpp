@@ -62,6 +62,8 @@ intptr_t LoaderFrame::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lPa
 bool LoaderFrame::keyDown(Event*, int key) {
   if (key != 27 || !isFullScreen()) return false;
   setFullScreen(false, false);
+  // The player chose a window: the next start keeps it, as the options dialog's box shows.
+  if (m_settings && !isFullScreen()) m_settings->setInt("FULLSCREEN", 0);
   return true;
 }
 

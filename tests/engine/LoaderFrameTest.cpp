@@ -340,6 +340,29 @@ TEST_F(Loader, EscapeAndSwitchingAwayLeaveFullScreen) {
   EXPECT_FALSE(frame->isFullScreen());
 }
 
+// Escape is the player choosing a window: the stored choice follows, so the next start is
+// windowed too, as the options dialog's full-screen box (which shows the frame) now says.
+TEST_F(Loader, EscapeOutOfFullScreenIsStoredAsTheChoice) {
+  ASSERT_TRUE(frame->create(nullptr, lang::Rectangle(0, 0, 640, 480)));
+  TempFolder home;
+  ScopedConfigHome config(home.path());
+  frame->init(nullptr, String(), "quillbrook");
+  User* settings = frame->getSettings();
+  ASSERT_TRUE(settings != nullptr);
+  settings->setInt("FULLSCREEN", 1);
+  frame->setFullScreen(true, false);
+  ASSERT_TRUE(frame->isFullScreen());
+  EXPECT_TRUE(frame->keyDown(nullptr, 27));
+  EXPECT_FALSE(frame->isFullScreen());
+  EXPECT_EQ(settings->getInt("FULLSCREEN", -1), 0);
+
+  // Leaving full screen any other way (quitting, another program taking over) is no choice.
+  settings->setInt("FULLSCREEN", 1);
+  frame->setFullScreen(true, false);
+  frame->setFullScreen(false, true);
+  EXPECT_EQ(settings->getInt("FULLSCREEN", -1), 1);
+}
+
 TEST_F(Loader, ClosingWithoutAScreenEndsTheFrame) {
   ASSERT_TRUE(frame->create(nullptr, lang::Rectangle(0, 0, 640, 480)));
   frame->onClose();
