@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/ConfigFolder.h"
 #include "platform/MemorySettingsStore.h"
@@ -141,14 +143,24 @@ std::string utcStamp() {
   return text;
 }
 
-// The lock file serialises opening (and repairing) one database among processes.
+// The lock file serialises opening (and repairing) one database among processes. A copy
+// stopped or hung while it holds the lock must not keep this one from starting: after as
+// long as SQLite waits for another copy's change, the open goes on without it (SQLite's own
+// locks still keep the data whole).
 class OpenLock {
  public:
   explicit OpenLock(const std::string& path)
       : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
-    if (fd_ >= 0) {
-      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    if (fd_ < 0) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(SettingsDatabase::kBusyTimeoutMs);
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) {
+        std::fprintf(stderr, "settings: %s.lock is held by another copy of the game; opening without it\n",
+                     path.c_str());
+        return;
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
   ~OpenLock() {

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "platform/ConfigFolder.h"
@@ -263,6 +266,30 @@ TEST(SettingsDatabase, ChangeWaitsForAnotherConnectionsTransaction) {
   writer.join();
   EXPECT_TRUE(committed);
   EXPECT_EQ(readText(a, "X"), "from b");
+}
+
+TEST(SettingsDatabase, ACopyHoldingTheOpenLockDoesNotKeepAnotherFromStarting) {
+  TempFolder dir;
+  const std::string path = dir / "s.sqlite";
+  {
+    plat::SettingsDatabase first;
+    ASSERT_TRUE(first.openFile(path));
+    ASSERT_TRUE(writeText(first, "X", "kept"));
+  }
+  // Another copy stopped in the middle of its open holds the lock and never lets it go.
+  const int held = ::open((path + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  testing::internal::CaptureStderr();
+  plat::SettingsDatabase db;
+  auto opened = std::async(std::launch::async, [&] { return db.openFile(path); });
+  const bool answered = opened.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  ::close(held);  // lets an open that waits for ever go, so the test can end
+  EXPECT_TRUE(answered) << "the open waits for the lock without end";
+  EXPECT_TRUE(opened.get());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(path + ".lock is held by another copy"), std::string::npos) << err;
+  EXPECT_EQ(readText(db, "X"), "kept");
 }
 
 TEST(SettingsDatabase, FullDiskLosesTheWriteAndKeepsTheRest) {
