@@ -152,7 +152,8 @@ class OpenLock {
   explicit OpenLock(const std::string& path)
       : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
     if (fd_ < 0) return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(SettingsDatabase::kBusyTimeoutMs);
+    const auto wait = std::chrono::milliseconds(SettingsDatabase::kBusyTimeoutMs);
+    const auto end = std::chrono::steady_clock::now() + wait;
     while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
       if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) {
