@@ -65,7 +65,15 @@ String resolveAssetName(User* settings, const String& name) {
 }
 
 ImageHandle::ImageHandle(User* settings, const String& name)
-    : m_resolved(resolveAssetName(settings, name)), m_image(make<Image>(m_resolved)) {}
+    : m_resolved(resolveAssetName(settings, name)), m_image(make<Image>(m_resolved)) {
+  // A file named by the settings that is no picture (damaged, a folder, a pipe) gives way to
+  // the game's own, as it does for the loader: cards without backs are no game.
+  if (m_image->isLoaded() || !name.startsWith("@")) return;
+  const String fallback = assets::resourceName(name);
+  if (m_resolved.equals(fallback)) return;
+  m_resolved = fallback;
+  m_image = make<Image>(m_resolved);
+}
 
 bool ImageHandle::instanceOf(const char* className) const {
   return classNameIs(className, "ImageHandle") || Object::instanceOf(className);

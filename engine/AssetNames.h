@@ -45,8 +45,9 @@ Ref<AudioClip> loadSound(const String& folder, const String& name, bool inMemory
 // Other names come back unchanged. settings may be null (no overrides).
 String resolveAssetName(User* settings, const String& name);
 
-// One image loaded from resolveAssetName(settings, name); card pictures and dialog art
-// that the player may replace with a file of their own.
+// One image loaded from resolveAssetName(settings, name), or from "+name" when the file
+// the settings name is no picture; card pictures and dialog art that the player may replace
+// with a file of their own.
 class ImageHandle : public Object {
  public:
   ImageHandle(User* settings, const String& name);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -107,6 +108,17 @@ TEST_F(AssetNames, TheGameCodeResolvesOverridesToFilesThatExist) {
   auto handle = lang::make<lang::ImageHandle>(user.get(), String("@icardbacks"));
   EXPECT_EQ(handle->get()->getWidth(), 7);
   EXPECT_EQ(lang::make<lang::ImageHandle>(nullptr, String("@icardbacks"))->get()->getWidth(), 4);
+}
+
+TEST_F(AssetNames, AnOverrideThatIsNoPictureGivesWayToTheGamesOwn) {
+  const std::string fifo = dir.file("pipe.gif");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir.file("broken.gif"), dir.file(""), fifo}) {
+    user->setString(String("icardbacks"), String(path.c_str()));
+    auto handle = lang::make<lang::ImageHandle>(user.get(), String("@icardbacks"));
+    EXPECT_EQ(width(Ref<Image>(handle->get())), 4) << path;
+    EXPECT_STREQ(handle->getResolvedName().c_str(), "+icardbacks") << path;
+  }
 }
 
 TEST_F(AssetNames, TheLoaderFindsOverridesInTheProgramFolder) {
