@@ -999,6 +999,17 @@ void SolitaireCanvas::followUndo() {
   followHiddenHover();
 }
 
+bool SolitaireCanvas::undoPressed(const Event* e) {
+  ButtonSprite* undo = spriteAs<ButtonSprite>(m_flow.undoButton);
+  if (undo == nullptr || !m_state || !undo->isHit(e->x, e->y)) return false;
+  if (m_state->undo()) {
+    playTurn();
+    showState();
+  }
+  followUndo();
+  return true;
+}
+
 void SolitaireCanvas::showDealButton(bool inGame) {
   if (!m_dealButton) return;
   if (inGame)

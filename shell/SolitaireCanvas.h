@@ -80,6 +80,8 @@ class SolitaireCanvas : public GameCanvas {
   virtual bool isGameOver();
   virtual void gameEnded() = 0;
   virtual void autoPlay();
+  // Lays the table out as the state stands: after set-up, a restored game and an undo.
+  virtual void showState() {}
 
   void dragCardsTo(Event* e);
   void setToolTip(const Rectangle& area, const String& text);
@@ -226,6 +228,9 @@ class SolitaireCanvas : public GameCanvas {
   // Takes the game's new state as the table's: no game in progress yet, its score shown; then
   // this table's own creation (music, phase 0).
   bool adoptState(Ref<SolitaireState> state);
+  // A press on the Undo button: the last move is taken back and the table shown again; the
+  // button then follows whether more can be undone. False when the press is elsewhere.
+  bool undoPressed(const Event* e);
   // Records where and when the game picked cards up.
   void notePickUp(const Event* e);
   void showCursor(Cursor* cursor);

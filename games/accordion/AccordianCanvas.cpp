@@ -155,15 +155,7 @@ bool AccordianCanvas::mousePressed(Event* e) {
     return true;
   }
   if (m_nPhase != table::kPlaying) return false;
-  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
-  if (undo != nullptr && undo->isHit(e->x, e->y)) {
-    if (s->undo()) {
-      playTurn();
-      showState();
-    }
-    followUndo();
-    return true;
-  }
+  if (undoPressed(e)) return true;
   // Cards never leave the row, so every card sprite is in play.
   if (CardSprite* card = cardUnder(e->x, e->y, false)) {
     if (m_nSelectedPile < 0)

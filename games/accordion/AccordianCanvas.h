@@ -63,7 +63,7 @@ class AccordianCanvas : public SolitaireCanvas {
   void selectPile(int pile);
   // Plays the chosen pile onto `pile`; false when none was chosen or the move is refused.
   bool completeMove(int pile);
-  void showState();
+  void showState() override;
 
   AccordianState* accordion() const { return static_cast<AccordianState*>(m_state.get()); }
   int getSelectedPile() const { return m_nSelectedPile; }

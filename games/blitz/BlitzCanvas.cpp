@@ -448,15 +448,7 @@ bool BlitzCanvas::mousePressed(Event* e) {
     }
     case table::kPlaying: {
       if (Sprite* result = spriteAs<Sprite>(kResultSprite)) result->setVisible(false);
-      ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
-      if (undo != nullptr && undo->isHit(e->x, e->y)) {
-        if (s->undo()) {
-          playTurn();
-          showState();
-        }
-        followUndo();
-        break;
-      }
+      if (undoPressed(e)) break;
       int column = 0, row = 0;
       if (cellAt(e->x, e->y, column, row)) placeCard(column, row);
       break;

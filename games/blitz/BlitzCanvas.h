@@ -68,7 +68,7 @@ class BlitzCanvas : public SolitaireCanvas {
   void askConfirm() override;
   void gameEnded() override;
 
-  void showState();
+  void showState() override;
   void placeCard(int column, int row);
   void showLineTotals();
   bool flashTwentyOnes();

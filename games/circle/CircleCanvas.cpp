@@ -220,15 +220,7 @@ bool CircleCanvas::mousePressed(Event* e) {
     return true;
   }
   if (m_nPhase != table::kPlaying) return false;
-  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
-  if (undo != nullptr && undo->isHit(e->x, e->y)) {
-    if (s->undo()) {
-      playTurn();
-      showState();
-    }
-    followUndo();
-    return true;
-  }
+  if (undoPressed(e)) return true;
   CardSprite* card = cardUnder(e->x, e->y);
   if (card == nullptr) return true;
   const int pile = card->getPile(), before = m_nSelectedPile;

@@ -63,7 +63,7 @@ class CircleCanvas : public SolitaireCanvas {
   // The top cards of piles a and b (one card when a = b) fly to the gather point and leave play.
   bool animatePair(int a, int b);
   void showStockDeal();
-  void showState();
+  void showState() override;
 
   CircleState* circle() const { return static_cast<CircleState*>(m_state.get()); }
   int getSelectedPile() const { return m_nSelectedPile; }

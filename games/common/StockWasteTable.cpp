@@ -213,15 +213,7 @@ bool StockWasteTable::mousePressed(Event* e) {
     default:
       return false;
   }
-  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
-  if (undo != nullptr && undo->isHit(e->x, e->y)) {
-    if (s->undo()) {
-      playTurn();
-      showState();
-    }
-    followUndo();
-    return true;
-  }
+  if (undoPressed(e)) return true;
   const int stock = piles().stock;
   if (pileHitPercent(stock, e->x, e->y) == 100) {
     dealStock();

@@ -60,7 +60,7 @@ class StockWasteTable : public SolitaireCanvas {
   virtual Centre cardCentre(int pile, int index, int count) const = 0;
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
   void layoutCards();
-  void showState();
+  void showState() override;
   // A pile's top card (spriteIndex -1: the sprite showing it) taken up alone.
   void pickUpTopCard(int pile, int spriteIndex);
   void pickUpGroup(int pile, int spriteIndex);

@@ -256,15 +256,7 @@ bool LuckyCanvas::mousePressed(Event* e) {
     default:
       return false;
   }
-  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
-  if (undo != nullptr && undo->isHit(e->x, e->y)) {
-    if (s->undo()) {
-      playTurn();
-      showState();
-    }
-    followUndo();
-    return true;
-  }
+  if (undoPressed(e)) return true;
   bool picked = false;
   // The topmost card decides.
   for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {

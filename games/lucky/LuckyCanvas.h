@@ -75,7 +75,7 @@ class LuckyCanvas : public SolitaireCanvas {
   bool completeMove(int target);
   void dropOnPile(int target);
   void cancelDrag();
-  void showState();
+  void showState() override;
 
   LuckyState* lucky() const { return static_cast<LuckyState*>(m_state.get()); }
   CardSprite* getHoveredCard() const { return m_hoveredCard; }

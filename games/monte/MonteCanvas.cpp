@@ -242,13 +242,7 @@ bool MonteCanvas::mousePressed(Event* e) {
     return true;
   }
   if (m_nPhase != table::kPlaying) return true;
-  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
-  if (undo != nullptr && undo->isHit(e->x, e->y)) {
-    if (s->undo()) {
-      playTurn();
-      showState();
-    }
-    followUndo();
+  if (undoPressed(e)) {
     showStatus();
     return true;
   }

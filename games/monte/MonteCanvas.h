@@ -65,7 +65,7 @@ class MonteCanvas : public SolitaireCanvas {
   void discardCard(int a, int b);
   // Shows a compaction and refill the state has made, card by card.
   void animateCompact();
-  void showState();
+  void showState() override;
 
   MonteState* monte() const { return static_cast<MonteState*>(m_state.get()); }
   int getSelectedCell() const { return m_nSelectedCell; }

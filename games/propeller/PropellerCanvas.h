@@ -58,7 +58,7 @@ class PropellerCanvas : public SolitaireCanvas {
   int cardY(int pile, int index) const;
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
   void layoutCards();
-  void showState();
+  void showState() override;
   void pickUpCard(int pile, int spriteIndex);
   int pileHitPercent(int pile, int x, int y) const;
   // The held card sent to the pile after a double click; false when the pile refuses it.

@@ -189,15 +189,7 @@ bool RussianCanvas::mousePressed(Event* e) {
     default:
       return false;
   }
-  ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite);
-  if (undo != nullptr && undo->isHit(e->x, e->y)) {
-    if (s->undo()) {
-      playTurn();
-      showState();
-    }
-    followUndo();
-    return true;
-  }
+  if (undoPressed(e)) return true;
   for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
     CardSprite* card = cardAt(i);
     if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;

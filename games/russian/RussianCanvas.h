@@ -57,7 +57,7 @@ class RussianCanvas : public SolitaireCanvas {
   bool hitPile(int pile, int x, int y);
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
   void layoutCards();
-  void showState();
+  void showState() override;
   void pickUpTopCard(int pile, CardSprite* sprite);
   void pickUpGroup(int pile, int spriteIndex);
   bool completeMove(int target);

@@ -56,7 +56,7 @@ class SpiderCanvas : public SolitaireCanvas {
   // there in distance / 40 + 2 + extraSteps steps.
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
   void layoutCards();
-  void showState();
+  void showState() override;
   void pickUpTopCard(int pile, int spriteIndex);
   void pickUpGroup(int pile, int spriteIndex);
   // How much of a held card at (x, y) lies on the pile: 100 when the point is on it.
