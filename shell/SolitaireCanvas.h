@@ -204,6 +204,11 @@ class SolitaireCanvas : public GameCanvas {
   TablePopup* getMenu() const { return m_menu.get(); }
   AudioClip* getMusicClip() const { return m_musicClip.get(); }
   int getCardWidth() const { return m_nCardWidth; }
+  // The bar's sprites, null until the set-up made them (Undo: also for a game without one).
+  ButtonSprite* getDealButton() const { return m_dealButton.get(); }
+  ButtonSprite* getMenuButton() const { return m_menuButton.get(); }
+  ButtonSprite* getUndoButton() const { return spriteAs<ButtonSprite>(m_flow.undoButton); }
+  AnimateSprite* getGameNameSprite() const { return m_gameName.get(); }
   int getCardHeight() const { return m_nCardHeight; }
 
  protected:
