@@ -89,8 +89,14 @@ void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 
 int MonteCanvas::cardX(int pile) const { return getPileX(pile) + m_nCardWidth / 2; }
 
+int MonteCanvas::stockStep(int index) {
+  // Two cards a step of two pixels: each step shows a card's light rim under its outline, so
+  // the stacked edge reads as cards rather than as a dark slab of outlines.
+  return index > 0 ? 2 * (index / 2) : 0;
+}
+
 int MonteCanvas::cardY(int pile, int index) const {
-  return getPileY(pile) + m_nCardHeight / 2 + (pile == MonteState::kStock ? index : 0);
+  return getPileY(pile) + m_nCardHeight / 2 + (pile == MonteState::kStock ? stockStep(index) : 0);
 }
 
 void MonteCanvas::placeCardSprite(CardSprite* sprite, bool animate) {
@@ -106,8 +112,11 @@ void MonteCanvas::placeCardSprite(CardSprite* sprite, bool animate) {
 }
 
 Rectangle MonteCanvas::stockArea() const {
+  // The stock as drawn: its place, down to the lower edge of its last card.
+  MonteState* s = monte();
+  const int count = s != nullptr ? s->pile(MonteState::kStock).count() : 0;
   return Rectangle(getPileX(MonteState::kStock), getPileY(MonteState::kStock), m_nCardWidth,
-                   m_nCardHeight * 3 / 2);
+                   m_nCardHeight + stockStep(count - 1));
 }
 
 String MonteCanvas::statusText() const {
@@ -118,7 +127,12 @@ String MonteCanvas::statusText() const {
   return String("Click to compact");
 }
 
-void MonteCanvas::showStatus() { setToolTip(stockArea(), statusText()); }
+void MonteCanvas::showStatus() {
+  // The area follows the stock's height: the tip of the last one goes first.
+  setToolTip(m_statusArea, String(""));
+  m_statusArea = stockArea();
+  setToolTip(m_statusArea, statusText());
+}
 
 CardSprite* MonteCanvas::cardUnder(int x, int y) const {
   for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {

@@ -55,6 +55,8 @@ class MonteCanvas : public SolitaireCanvas {
   // The centre of a card of the pile: a grid cell's, or the stock's stacked a pixel a card.
   int cardX(int pile) const;
   int cardY(int pile, int index) const;
+  // How far below the stock's place its card at index lies.
+  static int stockStep(int index);
   void placeCardSprite(CardSprite* sprite, bool animate);
   // The stock's tool tip for what a click there would do.
   void showStatus();
@@ -81,6 +83,7 @@ class MonteCanvas : public SolitaireCanvas {
   int m_pileX[kPiles] = {};
   int m_pileY[kPiles] = {};
   int m_nSelectedCell = -1;
+  Rectangle m_statusArea;  // where the stock's tip was last set
 };
 
 }  // namespace lang

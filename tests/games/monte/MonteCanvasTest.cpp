@@ -171,7 +171,7 @@ TEST_F(MonteTable, TheDealFillsTheGridAndStacksTheStock) {
     CardSprite* card = table->find(MonteState::kStock, i);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getX(), 50);
-    EXPECT_EQ(card->getY(), 240 + i);
+    EXPECT_EQ(card->getY(), 240 + 2 * (i / 2)) << "two cards a step of two pixels";
     EXPECT_EQ(card->getColumn(), 0);
   }
   // A full grid: the stock says so, and a click there changes nothing.
@@ -276,3 +276,37 @@ TEST_F(MonteTable, UndoShowsTheRestoredGridAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(MonteTable, TheStockTipAnswersOverAllOfTheStockAsDrawn) {
+  position({{7, -1}}, 10);
+  ASSERT_EQ(tip(), "Click to compact and deal");
+  lang::Sprite* tipSprite = table->sprite(MonteCanvas::kToolTipSprite);
+  ASSERT_NE(tipSprite, nullptr);
+  CardSprite* bottom = table->find(MonteState::kStock, 0);
+  CardSprite* top = table->find(MonteState::kStock, 9);
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_NE(top, nullptr);
+  const int w = table->getCardWidth(), h = table->getCardHeight();
+  // The stack as drawn: from the first card's top-left corner to the last card's lower edge.
+  const int left = bottom->getX() - w / 2, topEdge = bottom->getY() - h / 2;
+  const int right = left + w - 1, lowEdge = top->getY() - h / 2 + h - 1;
+  struct Case {
+    const char* name;
+    int x, y;
+    bool shown;
+  };
+  const Case kCases[] = {
+      {"top-left corner", left + 1, topEdge + 1, true},
+      {"top-right corner", right - 1, topEdge + 1, true},
+      {"middle", left + w / 2, topEdge + h / 2, true},
+      {"the last card's lower edge", left + 2, lowEdge - 1, true},
+      {"left of the stock", left - 3, topEdge + h / 2, false},
+      {"well below the stock", left + w / 2, lowEdge + 12, false},
+  };
+  for (const Case& k : kCases) {
+    table->handle(mouse(Event::MOUSE_MOVE, 600, 20).get());
+    ASSERT_FALSE(tipSprite->isVisible());
+    table->handle(mouse(Event::MOUSE_MOVE, k.x, k.y).get());
+    EXPECT_EQ(tipSprite->isVisible(), k.shown) << k.name;
+  }
+}
