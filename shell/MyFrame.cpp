@@ -9,6 +9,7 @@
 #include "platform/EmbeddedArt.h"
 #include "platform/Window.h"
 #include "shell/MainCanvas.h"
+#include "shell/StoredOptions.h"
 
 namespace lang {
 
@@ -43,7 +44,7 @@ bool MyFrame::create(Component* parent, const Rectangle& client) {
 
   m_background = loadImage("@ibg");
   menu->setBackground(m_background.get());
-  menu->setScheme(getSettings() != nullptr ? getSettings()->getInt("SCHEME", 0) : 0);
+  menu->setScheme(options::scheme(getSettings()));
 
   startLoading();
   menu->requestFocus();

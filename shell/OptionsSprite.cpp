@@ -12,8 +12,8 @@
 #include "engine/AssetNames.h"
 #include "engine/LayoutData.h"
 #include "engine/User.h"
-#include "shell/ColorScheme.h"
 #include "shell/DialogRules.h"
+#include "shell/StoredOptions.h"
 
 using lang::AnimateSprite;
 using lang::ButtonSprite;
@@ -170,7 +170,7 @@ void OptionsSprite::build(int gameIndex) {
   add(pictureAt("+iofs", kFullScreenLabel).get());
 
   m_pAutoGameOverBox = cellsAt("+iocheck", 2, kAutoBox);
-  m_pAutoGameOverBox->setFrame(m_pSettings->getInt("AUTOGAMEOVER", 1) == 1 ? 1 : 0);
+  m_pAutoGameOverBox->setFrame(options::autoGameOver(m_pSettings.get()) ? 1 : 0);
   add(m_pAutoGameOverBox.get());
   add(pictureAt("+iogameend", kAutoLabel).get());
 
@@ -179,16 +179,14 @@ void OptionsSprite::build(int gameIndex) {
   m_nEffectsOrigin = at(kEffectsSlider);
   m_pEffectsKnob = make<Sprite>();
   m_pEffectsKnob->setImage(picture("+iovolume").get());
-  m_pEffectsKnob->setLocation(
-      m_nEffectsOrigin + std::clamp(m_pSettings->getInt("VOLUMEFX", 255), 0, kMaxVolume),
-      at(kEffectsSlider + 1) + kBand);
+  m_pEffectsKnob->setLocation(m_nEffectsOrigin + options::effectsVolume(m_pSettings.get()),
+                              at(kEffectsSlider + 1) + kBand);
   add(m_pEffectsKnob.get());
   m_nMusicOrigin = at(kMusicSlider);
   m_pMusicKnob = make<Sprite>();
   m_pMusicKnob->setImage(picture("+iovolume").get());
-  m_pMusicKnob->setLocation(
-      m_nMusicOrigin + std::clamp(m_pSettings->getInt("VOLUMEMUSIC", 120), 0, kMaxVolume),
-      at(kMusicSlider + 1) + kBand);
+  m_pMusicKnob->setLocation(m_nMusicOrigin + options::musicVolume(m_pSettings.get()),
+                            at(kMusicSlider + 1) + kBand);
   add(m_pMusicKnob.get());
 
   m_pCloseButton = buttonAt("+ibclose", 2, 1, 0, kClose);
@@ -197,7 +195,7 @@ void OptionsSprite::build(int gameIndex) {
   m_pColorButton = buttonAt("+iobcolor", 1, 0, 0, kColorButton);
   add(m_pColorButton.get());
   m_pSwatch = cellsAt("+iocolors", 5, kSwatch);
-  m_pSwatch->setFrame(m_pSettings->getInt("SCHEME", 0));
+  m_pSwatch->setFrame(options::scheme(m_pSettings.get()));
   add(m_pSwatch.get());
 
   m_pResetButton = buttonAt("+iobreset", 3, 1, 0, kReset);
@@ -211,7 +209,7 @@ void OptionsSprite::build(int gameIndex) {
       make<lang::TextSprite>(labelFont.get(), lang::Color::white, lang::Color::white, false, false);
   m_pMusicLabel->setAlignment(lang::TextSprite::CENTER);
   m_pMusicLabel->setLocation(at(kMusicLabel), at(kMusicLabel + 1) + kBand);
-  m_nMusicChoice = m_pSettings->getInt("MUSIC", dialogs::kMusicRandom);
+  m_nMusicChoice = options::musicChoice(m_pSettings.get());
   updateMusicLabel();
   add(m_pMusicLabel.get());
 
@@ -240,7 +238,7 @@ void OptionsSprite::build(int gameIndex) {
   m_pSuitsSelector.reset();
   if (gameIndex == 0) {
     m_pSuitsSelector = cellsAt("+iosuits", 3, index);
-    m_pSuitsSelector->setFrame(dialogs::suitsFrame(m_pSettings->getInt("SPSUITS", 4)));
+    m_pSuitsSelector->setFrame(dialogs::suitsFrame(options::spiderSuits(m_pSettings.get())));
     add(m_pSuitsSelector.get());
   } else {
     m_pMessageImage->setVisible(false);
@@ -429,17 +427,14 @@ bool OptionsSprite::update(int frame, lang::Rectangle* dirty, lang::Region* regi
 
 void OptionsSprite::showStoredSettings() {
   if (!m_pEffectsKnob || !m_pMusicKnob || !m_pSwatch || !m_pAutoGameOverBox) return;
-  m_pAutoGameOverBox->setFrame(m_pSettings->getInt("AUTOGAMEOVER", 1) == 1 ? 1 : 0);
-  m_pEffectsKnob->setLocation(
-      m_nEffectsOrigin + std::clamp(m_pSettings->getInt("VOLUMEFX", 255), 0, kMaxVolume),
-      m_pEffectsKnob->getY());
-  m_pMusicKnob->setLocation(
-      m_nMusicOrigin + std::clamp(m_pSettings->getInt("VOLUMEMUSIC", 120), 0, kMaxVolume),
-      m_pMusicKnob->getY());
-  if (const int n = m_pSettings->getInt("SCHEME", 0); scheme::isScheme(n)) m_pSwatch->setFrame(n);
-  m_nMusicChoice = m_pSettings->getInt("MUSIC", dialogs::kMusicRandom);
+  lang::User* settings = m_pSettings.get();
+  m_pAutoGameOverBox->setFrame(options::autoGameOver(settings) ? 1 : 0);
+  m_pEffectsKnob->setLocation(m_nEffectsOrigin + options::effectsVolume(settings), m_pEffectsKnob->getY());
+  m_pMusicKnob->setLocation(m_nMusicOrigin + options::musicVolume(settings), m_pMusicKnob->getY());
+  m_pSwatch->setFrame(options::scheme(settings));
+  m_nMusicChoice = options::musicChoice(settings);
   updateMusicLabel();
-  if (m_pSuitsSelector) m_pSuitsSelector->setFrame(dialogs::suitsFrame(m_pSettings->getInt("SPSUITS", 4)));
+  if (m_pSuitsSelector) m_pSuitsSelector->setFrame(dialogs::suitsFrame(options::spiderSuits(settings)));
 }
 
 void OptionsSprite::setVisible(bool visible) {

@@ -20,6 +20,7 @@
 #include "shell/MusicFolder.h"
 #include "shell/TableValues.h"
 #include "shell/WinAnimation.h"
+#include "shell/StoredOptions.h"
 
 namespace lang {
 namespace {
@@ -68,21 +69,20 @@ bool SolitaireCanvas::instanceOf(const char* name) const {
 void SolitaireCanvas::init(const String& folder, User* settings, const String& dataName, int unused) {
   if (settings != nullptr) {
     // A stored scheme the table does not know would pick a row of backs that does not exist.
-    m_nScheme = settings->getInt("SCHEME", 0);
-    if (!scheme::isScheme(m_nScheme)) m_nScheme = 0;
-    m_nMusicChoice = settings->getInt("MUSIC", music::kRandomTrack);
+    m_nScheme = options::scheme(settings);
+    m_nMusicChoice = options::musicChoice(settings);
   }
   for (int i = 0; i < kClipCount; ++i) m_clips[i] = loadedClip(kClipNames[i]);
   m_gameName = make<AnimateSprite>(make<Image>(String("+inames")).get(), 1, 13);
-  const int mute = settings != nullptr ? settings->getInt("MUTE", 1) : 1;
-  setSound(mute != 0);
-  if (m_menu) m_menu->showCheck(mute == 0);
+  const bool soundOn = options::soundOn(settings);
+  setSound(soundOn);
+  if (m_menu) m_menu->showCheck(!soundOn);
   GameCanvas::init(folder, settings, dataName, unused);
 }
 
 bool SolitaireCanvas::createState() {
   scanMusicFolder();
-  m_nMusicChoice = m_settings ? m_settings->getInt("MUSIC", music::kRandomTrack) : music::kRandomTrack;
+  m_nMusicChoice = options::musicChoice(m_settings.get());
   startMusic();
   m_nPhase = table::kStarted;
   return true;
@@ -302,8 +302,8 @@ bool SolitaireCanvas::mousePressed(Event* e) {
 
 void SolitaireCanvas::optionsClicked(int result) {
   if (result == kOptionsOutside) return;
-  const int n = m_settings ? m_settings->getInt("SCHEME", 0) : 0;
-  if (n != m_nScheme && scheme::isScheme(n)) setScheme(n);
+  const int n = options::scheme(m_settings.get());
+  if (n != m_nScheme) setScheme(n);
   switch (result) {
     case kOptionsClosed:
       playClick();
@@ -311,7 +311,7 @@ void SolitaireCanvas::optionsClicked(int result) {
       break;
     case kOptionsMusic:
       playClick();
-      m_nMusicChoice = m_settings ? m_settings->getInt("MUSIC", music::kRandomTrack) : music::kRandomTrack;
+      m_nMusicChoice = options::musicChoice(m_settings.get());
       startMusic();
       setMusicPlaying(true);
       m_nMusicPreview = kMusicPreviewTicks;
@@ -726,7 +726,7 @@ void SolitaireCanvas::playMusicFile(const String& path) {
   m_musicClip->stop();
   m_musicClip->unload();
   m_musicClip->load(path, music::isModuleFile(path) ? AudioClip::MODULE : AudioClip::STREAM);
-  m_musicClip->setVolume(m_settings ? m_settings->getInt("VOLUMEMUSIC", 120) : 120);
+  m_musicClip->setVolume(options::musicVolume(m_settings.get()));
 }
 
 void SolitaireCanvas::setMusicPlaying(bool on) {

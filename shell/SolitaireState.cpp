@@ -11,6 +11,7 @@
 #include "base/SyncLock.h"
 #include "engine/User.h"
 #include "shell/SolitaireDeck.h"
+#include "shell/StoredOptions.h"
 
 namespace {
 const CardPile kNoPile;
@@ -95,7 +96,7 @@ void SolitaireState::save() { persist(); }
 bool SolitaireState::isFinished() const {
   if (!m_ended) return false;
   if (!m_deck || isWon() || m_givenUp) return true;
-  return !m_settings || m_settings->getInt("AUTOGAMEOVER", 1) == 1;
+  return options::autoGameOver(m_settings);
 }
 
 int SolitaireState::saturated(int64_t value, int limit) {

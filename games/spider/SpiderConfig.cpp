@@ -1,6 +1,7 @@
 #include "games/spider/SpiderConfig.h"
 
 #include "engine/User.h"
+#include "shell/StoredOptions.h"
 
 SpiderConfig::SpiderConfig(lang::User* settings) { reloadSuits(settings); }
 
@@ -9,5 +10,5 @@ bool SpiderConfig::instanceOf(const char* name) const {
 }
 
 void SpiderConfig::reloadSuits(lang::User* settings) {
-  suits = settings ? settings->getInt("SPSUITS", 4) : 4;
+  suits = options::spiderSuits(settings);
 }

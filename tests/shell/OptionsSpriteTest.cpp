@@ -463,3 +463,32 @@ TEST(OptionsLayout, DamagedLayoutsReadNothingTheyDoNotHave) {
     lang::setResourceLibraryName(String());
   }
 }
+
+// Values no build of the program writes (by hand, another version, a damaged store) are read
+// as the nearest the dialog knows, shown so, and written back so when it closes.
+TEST_F(OptionsDialog, StoredValuesOutsideTheirRangeAreReadInside) {
+  struct Case {
+    const char* key;
+    int stored, read;
+  };
+  const Case kCases[] = {
+      {"SCHEME", 7, 0},       {"SCHEME", -3, 0},          {"VOLUMEFX", 999, 255}, {"VOLUMEFX", -40, 0},
+      {"VOLUMEMUSIC", 300, 255}, {"VOLUMEMUSIC", -1, 0},  {"MUSIC", -9, -1},      {"SPSUITS", 3, 4},
+  };
+  for (const Case& c : kCases) {
+    settings->setInt(c.key, c.stored);
+    Ref<OptionsSprite> d = open(0);
+    const std::string key = c.key;
+    if (key == "SCHEME") {
+      EXPECT_EQ(d->getSwatch()->getFrame(), c.read) << c.stored;
+    }
+    if (key == "SPSUITS") {
+      EXPECT_EQ(d->getSuitsSelector()->getFrame(), 2) << "four suits";
+    }
+    EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getCloseButton()).get()), kOptionsClosed) << c.key;
+    if (key != "SPSUITS") {
+      EXPECT_EQ(settings->getInt(c.key, 12345), c.read) << c.key << " stored as " << c.stored;
+    }
+    settings->remove(c.key);
+  }
+}
