@@ -158,6 +158,15 @@ TEST_F(WindowScreenTest, FullScreenCoversTheDesktopAndComesBack) {
   ASSERT_TRUE(frame->isFullScreen());
   EXPECT_TRUE(waitForWidth(1024));
   EXPECT_EQ(geometry(), (plat::IntRect{0, 0, 1024, 768}));
+  // The picture itself is scaled over the desktop: the probe's green reaches the far corner.
+  auto pixel = [](int x, int y) {
+    return screen::run("import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                       " -depth 8 txt:- 2>/dev/null | tail -n 1");
+  };
+  if (screen::haveTool("import")) {
+    EXPECT_TRUE(screen::pumpUntil([&] { return pixel(1020, 764).find("#1E5A32") != std::string::npos; }))
+        << pixel(1020, 764);
+  }
   // The picture is scaled: the middle of the screen is the middle of the table.
   screen::run("xdotool mousemove 512 384 click 1");
   ASSERT_TRUE(screen::pumpUntil([&] { return count(Event::MOUSE_UP) == 1; }));
