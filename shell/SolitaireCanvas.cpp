@@ -1126,7 +1126,7 @@ void SolitaireCanvas::askConfirmBox() {
   m_nPhase = table::kConfirm;
 }
 
-bool SolitaireCanvas::confirmBoxPressed(Event* e) {
+bool SolitaireCanvas::confirmBoxPressed(Event* e, int returnPhase) {
   if (m_nPhase != table::kConfirm || m_flow.confirmBox < 0) return false;
   ButtonSprite* yes = spriteAs<ButtonSprite>(m_flow.confirmBox + 1);
   ButtonSprite* no = spriteAs<ButtonSprite>(m_flow.confirmBox + 2);
@@ -1137,7 +1137,7 @@ bool SolitaireCanvas::confirmBoxPressed(Event* e) {
   } else if (no && no->isHit(e->x, e->y)) {
     playClick();
     hideConfirmBox();
-    m_nPhase = table::kPlaying;
+    m_nPhase = returnPhase;
     followUndo();
     setMusicPlaying(true);
   }

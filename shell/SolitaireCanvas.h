@@ -266,8 +266,9 @@ class SolitaireCanvas : public GameCanvas {
   void pauseFor(int ms);
   // The confirmation box for the pending command; phase 7.
   void askConfirmBox();
-  // A press while the box is shown: yes runs the command, no returns to play.
-  bool confirmBoxPressed(Event* e);
+  // A press while the box is shown: yes runs the command, no returns to the phase it
+  // interrupted (play, for every table but one that asks in other phases too).
+  bool confirmBoxPressed(Event* e, int returnPhase = table::kPlaying);
   // The pending command 2, 6, 7 or 8.
   void runCommand();
   // A won or lost game's presentation.

@@ -430,22 +430,9 @@ bool BlitzCanvas::mousePressed(Event* e) {
   BlitzState* s = blitz();
   if (s == nullptr) return true;
   switch (m_nPhase) {
-    case table::kConfirm: {
-      ButtonSprite* yes = spriteAs<ButtonSprite>(kConfirmSprite + 1);
-      ButtonSprite* no = spriteAs<ButtonSprite>(kConfirmSprite + 2);
-      if (yes != nullptr && yes->isHit(e->x, e->y)) {
-        playClick();
-        hideConfirmBox();
-        doCommand();
-      } else if (no != nullptr && no->isHit(e->x, e->y)) {
-        playClick();
-        hideConfirmBox();
-        m_nPhase = m_nPreviousPhase;
-        followUndo();
-        setMusicPlaying(true);
-      }
+    case table::kConfirm:
+      confirmBoxPressed(e, m_nPreviousPhase);
       break;
-    }
     case table::kPlaying: {
       if (Sprite* result = spriteAs<Sprite>(kResultSprite)) result->setVisible(false);
       if (undoPressed(e)) break;
@@ -628,19 +615,12 @@ void BlitzCanvas::showWon(int frame, int bonus) {
 
 void BlitzCanvas::showGameOver() {
   BlitzState* s = blitz();
-  setMusicPlaying(false);
-  playGameOver();
-  if (m_dealButton) m_dealButton->showState(ButtonSprite::DISABLED);
-  m_nCountdown = kLossCountdown;
-  m_nPhase = table::kGameOver;
-  followUndo();
-  if (AnimateSprite* result = spriteAs<AnimateSprite>(kResultSprite)) {
-    result->setFrame(lossFrame(s != nullptr ? s->endReason() : BlitzState::kTimeUp));
-    result->setVisible(true);
-  }
+  showLoss(lossFrame(s != nullptr ? s->endReason() : BlitzState::kTimeUp));
 }
 
-void BlitzCanvas::showTimeUp() {
+void BlitzCanvas::showTimeUp() { showLoss(lossFrame(BlitzState::kTimeUp)); }
+
+void BlitzCanvas::showLoss(int frame) {
   setMusicPlaying(false);
   playGameOver();
   if (m_dealButton) m_dealButton->showState(ButtonSprite::DISABLED);
@@ -648,7 +628,7 @@ void BlitzCanvas::showTimeUp() {
   m_nPhase = table::kGameOver;
   followUndo();
   if (AnimateSprite* result = spriteAs<AnimateSprite>(kResultSprite)) {
-    result->setFrame(lossFrame(BlitzState::kTimeUp));
+    result->setFrame(frame);
     result->setVisible(true);
   }
 }

@@ -98,6 +98,8 @@ class BlitzCanvas : public SolitaireCanvas {
   // The counters of a deal: cards left, level, target, hands made and the time left.
   void showCounters();
   void showTime(int secondsLeft);
+  // A lost deal: the result shows `frame` until the high scores come.
+  void showLoss(int frame);
   // The first empty cell whose card place holds the point; false when none does.
   bool cellAt(int x, int y, int& column, int& row) const;
   void hideCell(int column, int row);
