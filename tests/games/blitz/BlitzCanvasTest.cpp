@@ -22,11 +22,14 @@
 #include "engine/SpriteArray.h"
 #include "games/GameTestKit.h"
 #include "games/blitz/BlitzCanvas.h"
+#include "games/blitz/BlitzTestKit.h"
 #include "platform/Clock.h"
 #include "platform/FakeBackend.h"
 #include "shell/DialogMakers.h"
 #include "shell/TableDialogs.h"
 
+using blitzkit::orderPlacing;
+using blitzkit::Placement;
 using kit::c;
 using lang::BlitzCanvas;
 using lang::ButtonSprite;
@@ -69,23 +72,6 @@ class TestBlitz : public BlitzCanvas {
   void pend(int command) { m_nPendingCommand = command; }
   int shownTime() const { return m_nTimeShown; }
 };
-
-struct Placement {
-  int card;
-  int column;
-  int row;
-};
-
-// A deck order that deals `first` as the first cards placed (the draw pile is dealt from its
-// end), the rest of the pack after them.
-std::vector<int> orderPlacing(const std::vector<int>& first) {
-  std::vector<int> order;
-  for (int v = 0; v < 52; ++v) {
-    if (std::find(first.begin(), first.end(), v) == first.end()) order.push_back(v);
-  }
-  order.insert(order.end(), first.rbegin(), first.rend());
-  return order;
-}
 
 // A flash as the test saw it: sprite index, place and frame.
 using Seen = std::tuple<int, int, int, int>;

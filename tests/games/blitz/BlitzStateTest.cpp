@@ -9,28 +9,14 @@
 #include "base/SyncLock.h"
 #include "games/GameTestKit.h"
 #include "games/blitz/BlitzState.h"
+#include "games/blitz/BlitzTestKit.h"
 #include "platform/Clock.h"
 
 namespace {
 
+using blitzkit::orderPlacing;
+using blitzkit::Placement;
 using kit::c;
-
-struct Placement {
-  int card;
-  int column;
-  int row;
-};
-
-// A deck order that deals `first` as the first cards placed (the draw pile is
-// dealt from its end), the rest of the pack after them.
-std::vector<int> orderPlacing(const std::vector<int>& first) {
-  std::vector<int> order;
-  for (int v = 0; v < 52; ++v) {
-    if (std::find(first.begin(), first.end(), v) == first.end()) order.push_back(v);
-  }
-  order.insert(order.end(), first.rbegin(), first.rend());
-  return order;
-}
 
 class BlitzTest : public ::testing::Test {
  protected:
