@@ -62,37 +62,6 @@ void cornerSuits(cairo_t* cr, double y) {
   }
 }
 
-// A digit strip in the label face, each glyph rimmed dark over a soft shadow.
-std::unique_ptr<artkit::Canvas> digitStrip(const char* const* glyphs, int count, int w, int h, double size,
-                                           double base, const artkit::Rgba& top, const artkit::Rgba& bottom) {
-  auto c = std::make_unique<artkit::Canvas>(count * w, h);
-  cairo_t* cr = c->cr();
-  for (int i = 0; i < count; ++i) {
-    const bool separator = count == 15 && (i == 3 || i == 4);
-    // Separators live in the left half of their cell.
-    const double cx = i * w + (separator ? w / 4.0 : w / 2.0);
-    artkit::useFont(cr, artkit::labelFont(), separator ? size * 1.2 : size);
-    cairo_new_path(cr);
-    artkit::textPath(cr, glyphs[i], cx + 0.8, base + 1.2, artkit::Align::Center);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
-    cairo_set_line_width(cr, 2.4);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
-    artkit::textPath(cr, glyphs[i], cx, base, artkit::Align::Center);
-    setColor(cr, artkit::hex(0x20140A));
-    cairo_set_line_width(cr, 1.8);
-    cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, base - size * 0.75, 0, base);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-  }
-  return c;
-}
-
 // Rays of light round (cx, cy), fading outwards.
 void rays(cairo_t* cr, double cx, double cy, double r0, double r1, int count, const artkit::Rgba& colour) {
   for (int k = 0; k < count; ++k) {
@@ -160,13 +129,15 @@ std::unique_ptr<artkit::Canvas> makeBlitzResults() {
 
 std::unique_ptr<artkit::Canvas> makeTotalDigits() {
   static const char* const kGlyphs[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-  return digitStrip(kGlyphs, 10, kTotalDigitW, kTotalDigitH, 15.5, 15, artkit::hex(0xFFFFFF), ink::cream);
+  const DigitLook look{15.5, 15.5 * 1.2, 15, 15 - 15.5 * 0.75, artkit::hex(0xFFFFFF), ink::cream};
+  return makeDigitStrip(kGlyphs, 10, kTotalDigitW, kTotalDigitH, look);
 }
 
 std::unique_ptr<artkit::Canvas> makeBonusDigits() {
   static const char* const kGlyphs[15] = {":", "-", "$", ",", ".", "0", "1", "2",
                                           "3", "4", "5", "6", "7", "8", "9"};
-  return digitStrip(kGlyphs, 15, kBonusDigitW, kBonusDigitH, 21, 20, artkit::hex(0xFFF6C8), ink::gold);
+  const DigitLook look{21, 21 * 1.2, 20, 20 - 21 * 0.75, artkit::hex(0xFFF6C8), ink::gold};
+  return makeDigitStrip(kGlyphs, 15, kBonusDigitW, kBonusDigitH, look);
 }
 
 std::unique_ptr<artkit::Canvas> makeLineFlash() {

@@ -157,36 +157,41 @@ std::unique_ptr<artkit::Canvas> makeConfirmBox() {
   return c;
 }
 
-std::unique_ptr<artkit::Canvas> makeDigits() {
-  static const char* const kGlyphs[15] = {":", "-", "$", ",", ".", "0", "1", "2",
-                                          "3", "4", "5", "6", "7", "8", "9"};
-  auto c = std::make_unique<artkit::Canvas>(15 * kDigitW, kDigitH);
+std::unique_ptr<artkit::Canvas> makeDigitStrip(const char* const* glyphs, int count, int w, int h,
+                                               const DigitLook& look) {
+  auto c = std::make_unique<artkit::Canvas>(count * w, h);
   cairo_t* cr = c->cr();
-  artkit::useFont(cr, artkit::labelFont(), 19);
-  for (int i = 0; i < 15; ++i) {
-    // Separators live in the left half of their cell.
-    const double cx = i * kDigitW + ((i == 3 || i == 4) ? kDigitW / 4.0 : kDigitW / 2.0);
-    const double base = 18;
-    artkit::useFont(cr, artkit::labelFont(), (i == 3 || i == 4) ? 23 : 19);
+  for (int i = 0; i < count; ++i) {
+    // The full strip's separators live in the left half of their cell.
+    const bool separator = count == 15 && (i == 3 || i == 4);
+    const double cx = i * w + (separator ? w / 4.0 : w / 2.0);
+    artkit::useFont(cr, artkit::labelFont(), separator ? look.separatorSize : look.size);
     cairo_new_path(cr);
-    artkit::textPath(cr, kGlyphs[i], cx + 0.8, base + 1.2, artkit::Align::Center);
+    artkit::textPath(cr, glyphs[i], cx + 0.8, look.base + 1.2, artkit::Align::Center);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
     cairo_set_line_width(cr, 2.4);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
-    artkit::textPath(cr, kGlyphs[i], cx, base, artkit::Align::Center);
+    artkit::textPath(cr, glyphs[i], cx, look.base, artkit::Align::Center);
     setColor(cr, artkit::hex(0x20140A));
     cairo_set_line_width(cr, 1.8);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 4, 0, base);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.97, 0.84);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.94, 0.78, 0.40);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, look.gradientTop, 0, look.base);
+    cairo_pattern_add_color_stop_rgba(p, 0, look.top.r, look.top.g, look.top.b, look.top.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, look.bottom.r, look.bottom.g, look.bottom.b, look.bottom.a);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
   }
   return c;
+}
+
+std::unique_ptr<artkit::Canvas> makeDigits() {
+  static const char* const kGlyphs[15] = {":", "-", "$", ",", ".", "0", "1", "2",
+                                          "3", "4", "5", "6", "7", "8", "9"};
+  const DigitLook look{19, 23, 18, 4, {1.0, 0.97, 0.84, 1}, {0.94, 0.78, 0.40, 1}};
+  return makeDigitStrip(kGlyphs, 15, kDigitW, kDigitH, look);
 }
 
 std::unique_ptr<artkit::Canvas> makeGameOver() {

@@ -31,6 +31,15 @@ constexpr int kBoxW = 300, kBoxH = 128, kBoxFrames = 4;
 constexpr int kYesX = 62, kYesY = 88, kNoX = 162, kNoY = 88;
 std::unique_ptr<artkit::Canvas> makeConfirmBox();
 
+// A strip of glyphs in the label face, each rimmed dark over a soft shadow, its face a
+// gradient from `top` (at gradientTop) to `bottom` (at the baseline). A strip of 15 is the full
+// one: its comma and point stand in the left half of their cells.
+struct DigitLook {
+  double size, separatorSize, base, gradientTop;
+  artkit::Rgba top, bottom;
+};
+std::unique_ptr<artkit::Canvas> makeDigitStrip(const char* const* glyphs, int count, int w, int h,
+                                               const DigitLook& look);
 // Score digits: colon, minus, currency, comma, point, then 0 to 9.
 constexpr int kDigitW = 14, kDigitH = 22;
 std::unique_ptr<artkit::Canvas> makeDigits();
