@@ -18,14 +18,19 @@ namespace {
 
 // A card of 58 x 80 dragged 6 pixels a frame: each frame changes where it was and where it is.
 void BM_PresentDragFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  std::unique_ptr<plat::WindowBackend> sdl = plat::makeSdlBackend();
-  if (!sdl) {
+  // Started once for the run: SDL's X11 driver does not start a second time in one process.
+  static const bool started = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::unique_ptr<plat::WindowBackend> sdl = plat::makeSdlBackend();
+    if (!sdl) return false;
+    plat::installWindowBackend(std::move(sdl));
+    plat::registerClass({0, plat::defWindowProc, "PRESENTWND"});
+    return true;
+  }();
+  if (!started) {
     state.SkipWithError("SDL video cannot start");
     return;
   }
-  plat::installWindowBackend(std::move(sdl));
-  plat::registerClass({0, plat::defWindowProc, "PRESENTWND"});
   const plat::WindowHandle w =
       plat::createWindow(0, "PRESENTWND", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 640, 480, 0, nullptr);
   const bool scaled = state.range(0) != 0;
@@ -55,7 +60,8 @@ void BM_PresentDragFrame(benchmark::State& state) {
   plat::releaseDC(w, dc);
   plat::deleteDC(src);
   if (scaled) plat::changeDisplaySettings(nullptr, 0);
-  plat::shutdownWindowSystem();
+  plat::destroyWindow(w);
+  plat::pumpMessages();
 }
 BENCHMARK(BM_PresentDragFrame)->ArgName("fullScreen")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
