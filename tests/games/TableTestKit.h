@@ -68,6 +68,27 @@ inline lang::Ref<lang::Event> action(lang::Component* target, const char* text) 
   return lang::make<lang::Event>(target, lang::Event::ACTION, lang::make<lang::String>(text).get());
 }
 
+// Init, state, images and set-up, as the loader thread runs them; the pictures are kept in
+// `pictures`, and the one at `missing` is left out as when its file cannot be read.
+template <class Canvas>
+void loadLikeTheLoader(Exposed<Canvas>* t, lang::User* settings, const lang::String& dataName,
+                       std::vector<lang::Ref<lang::Image>>& pictures, int missing = -1) {
+  t->setBackground(lang::make<lang::Image>(lang::String("+ibg")).get());
+  t->init("", settings, dataName, 0);
+  ASSERT_TRUE(t->createState());
+  lang::StringArray& names = t->getImageNames();
+  ASSERT_GT(names.length, 10) << "the layout data was read";
+  lang::ImageArray images(names.length);
+  for (int i = 0; i < names.length; ++i) {
+    pictures.push_back(lang::assets::loadImage(settings, "", *names.at(i)));
+    images.set(i, i == missing ? nullptr : pictures.back().get());
+  }
+  t->setup(&images, nullptr);
+  for (int i = 0; i < images.length; ++i) images.set(i, nullptr);  // borrowed
+  t->noPauses();
+  t->m_bRunning = true;  // posted events land in the queue; no threads run
+}
+
 template <class Canvas, class State>
 class TableFixture : public ::testing::Test {
  protected:
@@ -86,22 +107,7 @@ class TableFixture : public ::testing::Test {
   }
 
   // Init, state, images and set-up, as the loader thread runs them.
-  void build(Exposed<Canvas>* t) {
-    t->setBackground(lang::make<lang::Image>(lang::String("+ibg")).get());
-    t->init("", settings.get(), dataName(), 0);
-    ASSERT_TRUE(t->createState());
-    lang::StringArray& names = t->getImageNames();
-    ASSERT_GT(names.length, 10) << "the layout data was read";
-    lang::ImageArray images(names.length);
-    for (int i = 0; i < names.length; ++i) {
-      pictures.push_back(lang::assets::loadImage(settings.get(), "", *names.at(i)));
-      images.set(i, pictures.back().get());
-    }
-    t->setup(&images, nullptr);
-    for (int i = 0; i < images.length; ++i) images.set(i, nullptr);  // borrowed
-    t->noPauses();
-    t->m_bRunning = true;  // posted events land in the queue; no threads run
-  }
+  void build(Exposed<Canvas>* t) { loadLikeTheLoader(t, settings.get(), dataName(), pictures); }
 
   // A dealt game, then the piles the test lays out; the table shows it.
   using Laid = kit::Open<State>;

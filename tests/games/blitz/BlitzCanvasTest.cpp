@@ -21,6 +21,7 @@
 #include "engine/AssetNames.h"
 #include "engine/SpriteArray.h"
 #include "games/GameTestKit.h"
+#include "games/TableTestKit.h"
 #include "games/blitz/BlitzCanvas.h"
 #include "games/blitz/BlitzTestKit.h"
 #include "platform/Clock.h"
@@ -40,37 +41,22 @@ using lang::NumberSprite;
 
 namespace {
 
-class TestBlitz : public BlitzCanvas {
+class TestBlitz : public tablekit::Exposed<BlitzCanvas> {
  public:
   // missing: a picture of the layout's list left out, as when its file cannot be read.
-  void loadLikeTheLoader(lang::User* settings, int missing = -1) {
-    init("", settings, "+blitzdat", 0);
-    setBackground(lang::assets::loadImage(settings, "", "+ibg").get());
-    ASSERT_TRUE(createState());
-    lang::StringArray& names = getImageNames();
-    std::vector<lang::Ref<lang::Image>> loaded;
-    lang::ImageArray images(names.length);
-    for (int i = 0; i < names.length; ++i) {
-      loaded.push_back(lang::assets::loadImage(settings, "", *names.at(i)));
-      images.set(i, i == missing ? nullptr : loaded.back().get());
-    }
-    lang::ObjectArray sounds(0);
-    setup(&images, &sounds);
-    m_bRunning = true;  // queued events land in the queue; no threads run
-  }
-  void handle(Event* e) {
-    setCurrentEvent(e);
-    handleAction();
-    setCurrentEvent(nullptr);
+  void load(lang::User* settings, int missing = -1) {
+    tablekit::loadLikeTheLoader(this, settings, "+blitzdat", pictures, missing);
   }
   lang::Sprite* sprite(int index) { return spriteAs<lang::Sprite>(index); }
   template <class T>
   T* as(int index) {
     return spriteAs<T>(index);
   }
-  CardSprite* card(int index) { return cardAt(index); }
   void pend(int command) { m_nPendingCommand = command; }
   int shownTime() const { return m_nTimeShown; }
+
+ private:
+  std::vector<lang::Ref<lang::Image>> pictures;
 };
 
 // A flash as the test saw it: sprite index, place and frame.
@@ -98,7 +84,7 @@ class BlitzTable : public ::testing::Test {
 
   lang::Ref<TestBlitz> open() {
     lang::Ref<TestBlitz> t = lang::make<TestBlitz>();
-    t->loadLikeTheLoader(settings.get());
+    t->load(settings.get());
     return t;
   }
   // Disposing saves the position, as leaving the table does.
@@ -240,7 +226,7 @@ TEST_F(BlitzTable, AMissingUndoPictureLeavesEveryLaterPlaceWhereTheLayoutPutsIt)
   for (int missing : {11, 12}) {
     close();
     table = lang::make<TestBlitz>();
-    table->loadLikeTheLoader(settings.get(), missing);
+    table->load(settings.get(), missing);
     const int undo = missing == 11 ? BlitzCanvas::kUndoSprite : BlitzCanvas::kContinueSprite;
     EXPECT_EQ(table->sprite(undo), nullptr) << missing;
     const int other = missing == 11 ? BlitzCanvas::kContinueSprite : BlitzCanvas::kUndoSprite;
