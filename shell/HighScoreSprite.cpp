@@ -360,6 +360,9 @@ int HighScoreSprite::handleClick(lang::Event* e) {
   if (!m_bEntryMode) {
     if (hit(m_pClearButton.get())) {
       confirmClear();
+      // The pointer answered the box elsewhere; the next move lights what it is over.
+      if (m_pClearButton && m_pClearButton->getState() != ButtonSprite::DISABLED)
+        m_pClearButton->showState(ButtonSprite::NORMAL);
       return 3;
     }
     if (hit(m_pCloseButton.get())) {

@@ -349,6 +349,8 @@ int OptionsSprite::handleClick(lang::Event* e) {
     return kOptionsScheme;
   }
   if (m_pResetButton && m_pResetButton->isHit(x, y)) {
+    // Only the question follows the pointer now: the button is not left lit behind it.
+    m_pResetButton->showState(ButtonSprite::NORMAL);
     m_pYesNoBox->setVisible(true);
     m_pNoButton->setEnabled(true);
     m_pYesButton->setEnabled(true);

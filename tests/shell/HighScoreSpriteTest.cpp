@@ -234,7 +234,11 @@ TEST_F(HighScores, ClearingAsksFirst) {
   Ref<HighScoreSprite> d = create();
   d->fadeIn();
   fake->setNativeBoxAnswer(plat::IDNO);
+  // The pointer lit CLEAR on its way; it was answering the question since, elsewhere.
+  EXPECT_TRUE(d->handleMouseMove(pressOn(d.get(), d->getClearButton()).get()));
+  ASSERT_EQ(d->getClearButton()->getState(), lang::ButtonSprite::HOVER);
   EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getClearButton()).get()), 3);
+  EXPECT_EQ(d->getClearButton()->getState(), lang::ButtonSprite::NORMAL) << "not left lit behind the question";
   EXPECT_EQ(fake->nativeBoxes(), 1);
   EXPECT_EQ(fake->lastNativeBoxText(), String::loadString(1001).c_str());
   EXPECT_EQ(fake->lastNativeBoxCaption(), String::loadString(1002).c_str());

@@ -174,8 +174,13 @@ TEST_F(OptionsDialog, ColourButtonStepsThroughTheFiveSchemes) {
 TEST_F(OptionsDialog, ResetAsksFirst) {
   Ref<OptionsSprite> d = open(0);
   const int scheme = settings->getInt("SCHEME", 0);
+  EXPECT_TRUE(d->handleMouseMove(pressOn(d.get(), d->getResetButton()).get()));
+  ASSERT_EQ(d->getResetButton()->getState(), lang::ButtonSprite::HOVER);
   EXPECT_EQ(d->handleClick(pressOn(d.get(), d->getResetButton()).get()), kOptionsInside);
   ASSERT_TRUE(d->isQuestionOpen());
+  // While the question is open only its buttons follow the pointer: the reset button must
+  // not stay lit behind it.
+  EXPECT_EQ(d->getResetButton()->getState(), lang::ButtonSprite::NORMAL);
   EXPECT_NE(d->getYesButton()->getState(), lang::ButtonSprite::DISABLED);
 
   // While the question is open nothing else reacts, and a press elsewhere leaves it open.
