@@ -1019,6 +1019,18 @@ void SolitaireCanvas::showDealButton(bool inGame) {
   m_dealButton->setEnabled(true);
 }
 
+void SolitaireCanvas::showDealOrInstructions() {
+  if (isGameInProgress()) {
+    showDealButton(true);
+    return;
+  }
+  if (m_instructions) {
+    m_instructions->showPage(0, false);
+    m_instructions->setVisible(true);
+  }
+  showDealButton(false);
+}
+
 void SolitaireCanvas::gatherCards(bool animate) {
   SyncLock lock(this, true);
   m_nPhase = table::kReset;

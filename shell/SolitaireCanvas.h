@@ -284,6 +284,9 @@ class SolitaireCanvas : public GameCanvas {
   void dropQueuedPresses();
   // The deal button's looks during a game (give up) or without one (deal), enabled.
   void showDealButton(bool inGame);
+  // The end of every redisplay: with a game in progress the deal button offers to give up;
+  // without one the instructions open at their first page and the button offers a deal.
+  void showDealOrInstructions();
 
   // The input thread changes it while the render thread's tick reads it.
   std::atomic<int32_t> m_nPhase{table::kStarted};

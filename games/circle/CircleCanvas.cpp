@@ -197,15 +197,7 @@ void CircleCanvas::showState() {
     setMusicPlaying(false);
   }
   followUndo();
-  if (isGameInProgress()) {
-    showDealButton(true);
-  } else {
-    if (m_instructions) {
-      m_instructions->showPage(0, false);
-      m_instructions->setVisible(true);
-    }
-    showDealButton(false);
-  }
+  showDealOrInstructions();
 }
 
 // ---- Input ---------------------------------------------------------------------------------

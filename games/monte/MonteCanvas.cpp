@@ -232,15 +232,7 @@ void MonteCanvas::showState() {
   }
   followUndo();
   showStatus();
-  if (isGameInProgress()) {
-    showDealButton(true);
-  } else {
-    if (m_instructions) {
-      m_instructions->showPage(0, false);
-      m_instructions->setVisible(true);
-    }
-    showDealButton(false);
-  }
+  showDealOrInstructions();
 }
 
 // ---- Input ---------------------------------------------------------------------------------

@@ -209,15 +209,7 @@ void PropellerCanvas::showState() {
     setMusicPlaying(false);
   }
   followUndo();
-  if (isGameInProgress()) {
-    showDealButton(true);
-  } else {
-    if (m_instructions) {
-      m_instructions->showPage(0, false);
-      m_instructions->setVisible(true);
-    }
-    showDealButton(false);
-  }
+  showDealOrInstructions();
 }
 
 // ---- Input ---------------------------------------------------------------------------------

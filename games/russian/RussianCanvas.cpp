@@ -156,15 +156,7 @@ void RussianCanvas::showState() {
     if (ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite)) undo->setEnabled(false);
     setMusicPlaying(false);
   }
-  if (isGameInProgress()) {
-    showDealButton(true);
-  } else {
-    if (m_instructions) {
-      m_instructions->showPage(0, false);
-      m_instructions->setVisible(true);
-    }
-    showDealButton(false);
-  }
+  showDealOrInstructions();
 }
 
 // ---- Input ---------------------------------------------------------------------------------
