@@ -26,6 +26,11 @@ void FakeBackend::setDisplay(const DisplayInfo& d) {
   display_ = d;
 }
 
+void FakeBackend::setOnPresent(std::function<void(uint32_t, const std::vector<uint32_t>&)> f) {
+  std::lock_guard<std::mutex> l(mutex_);
+  onPresent_ = std::move(f);
+}
+
 void FakeBackend::setOnIdle(std::function<void()> f) {
   std::lock_guard<std::mutex> l(mutex_);
   onIdle_ = std::move(f);
@@ -108,6 +113,7 @@ void FakeBackend::present(uint32_t id, Presentation& p) {
     p.dirty.clear();
   }
   std::lock_guard<std::mutex> l(mutex_);
+  if (onPresent_) onPresent_(id, picture);
   NativeWindow& nw = windows_[id];
   nw.picture.swap(picture);
   nw.pictureWidth = w;

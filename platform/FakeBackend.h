@@ -33,6 +33,8 @@ class FakeBackend : public WindowBackend {
   void setDisplay(const DisplayInfo& d);
   // Runs when a wait finds no event (a test answers a message box from here).
   void setOnIdle(std::function<void()> f);
+  // Runs on every present, on the presenting thread, with the picture just presented.
+  void setOnPresent(std::function<void(uint32_t id, const std::vector<uint32_t>& picture)> f);
   void setNativeBoxAnswer(int answer) { nativeAnswer_ = answer; }
 
   const NativeWindow* window(uint32_t id) const;
@@ -73,6 +75,7 @@ class FakeBackend : public WindowBackend {
   std::condition_variable cv_;
   std::deque<InputEvent> events_;
   std::function<void()> onIdle_;
+  std::function<void(uint32_t, const std::vector<uint32_t>&)> onPresent_;
   std::map<uint32_t, NativeWindow> windows_;
   uint32_t nextId_ = 1;
   CursorHandle cursor_ = 0, nextCursor_ = 100;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -33,6 +35,13 @@ class StubTable : public lang::SolitaireCanvas {
   void doCommand() override {}
   void askConfirm() override {}
   void gameEnded() override {}
+  // A picture of its own, green, so that a switch's pictures tell the screens apart.
+  void setup(lang::ImageArray* images, lang::ObjectArray* sounds) override {
+    SolitaireCanvas::setup(images, sounds);
+    if (getBackBuffer() == nullptr) createBackBuffer(640, 480);
+    lang::Image* picture = getBackBuffer();
+    for (int i = 0; i < picture->getWidth() * picture->getHeight(); ++i) picture->getPixels()[i] = 0xFF00A000u;
+  }
 };
 
 Ref<lang::SolitaireCanvas> makeStub() { return make<StubTable>(); }
@@ -43,7 +52,7 @@ class MyFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     lang::setResourceLibraryName(QB_BIN_DIR "/tovrin.dll");
-    plat::FakeBackend::install();
+    fake = &plat::FakeBackend::install();
     lang::CanvasFactory::Tables tables{};
     tables[6] = makeStub;
     frame = make<MyFrame>(lang::CanvasFactory(tables));
@@ -78,6 +87,7 @@ class MyFrameTest : public ::testing::Test {
   TempFolder config;
   ScopedConfigHome home{config.path()};
   Ref<MyFrame> frame;
+  plat::FakeBackend* fake = nullptr;
 };
 
 TEST_F(MyFrameTest, StartsOnTheMainMenuWithTheSharedPopupAndBackground) {
@@ -164,3 +174,26 @@ TEST(MyFrameNotice, ShowsOnlyUntilTheFirstScreenHasLoaded) {
 }
 
 }  // namespace
+
+// A switch of screens never shows a black picture: the old screen's picture stays until the
+// new screen has drawn its own.
+TEST_F(MyFrameTest, ASwitchShowsNoBlackPicture) {
+  std::atomic<int> black{0}, presents{0};
+  fake->setOnPresent([&](uint32_t, const std::vector<uint32_t>& picture) {
+    ++presents;
+    if (!picture.empty() &&
+        std::all_of(picture.begin(), picture.end(), [](uint32_t c) { return (c & 0xFFFFFFu) == 0; }))
+      ++black;
+  });
+  for (int round = 0; round < 4; ++round) {
+    Ref<GameCanvas> old(frame->getCanvas());
+    if (MainCanvas* m = menu()) m->showPreview(6);
+    const int seen = presents;
+    handOver(old.get());
+    ASSERT_TRUE(pumpUntil([&] {
+      return frame->getCanvas() != old.get() && frame->getCanvas()->isRunning() && presents > seen;
+    })) << "round " << round;
+  }
+  fake->setOnPresent({});
+  EXPECT_EQ(black, 0) << "of " << presents << " pictures";
+}
