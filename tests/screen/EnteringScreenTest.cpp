@@ -1,0 +1,86 @@
+// The pointer coming into the program's window on a real X server without a window manager:
+// the first motion into it counts (the menu previews the game under it), so does a click
+// made the moment it enters, and a card flicked away (press, move and release within a few
+// milliseconds) is never left hanging from the pointer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgramSession.h"
+
+namespace {
+
+using screen::areaMean;
+using screen::kLeft;
+using screen::kTop;
+using screen::shoot;
+using screen::waitFor;
+
+std::string at(int x, int y) { return std::to_string(kLeft + x) + " " + std::to_string(kTop + y); }
+
+TEST(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
+#ifndef QB_BIN_DIR
+  GTEST_SKIP() << "built without the program";
+#endif
+  if (!screen::haveTool("xdotool") || !screen::haveTool("import") || !screen::haveTool("convert")) {
+    GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  }
+  screen::XServer server;
+  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
+  // The pointer waits outside the window, which opens centred on the screen.
+  screen::run("xdotool mousemove 5 5");
+  TempFolder dir;
+  screen::Program program(dir.path(), server.display());
+  ASSERT_TRUE(
+      waitFor([] { return !screen::run("xdotool search --name '^Quillbrook Solitaire$'").empty(); }, 20000));
+  std::string menu;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        menu = shoot(dir, "menu.png");
+        return areaMean(menu, kLeft + 200, kTop + 20, 240, 60) > 0.15;
+      },
+      20000));
+  const int previewX = kLeft + 232, previewY = kTop + 202, previewW = 176, previewH = 134;
+  ASSERT_LT(areaMean(menu, previewX, previewY, previewW, previewH, 85), 0.01);
+
+  // One motion from outside onto Spider's button: the preview shows its cards.
+  screen::run("xdotool mousemove " + at(116, 149));
+  EXPECT_TRUE(waitFor(
+      [&] { return areaMean(shoot(dir, "hovered.png"), previewX, previewY, previewW, previewH, 85) > 0.03; },
+      20000))
+      << "the first motion into the window counts";
+
+  // Out again, then in with a click at the same moment: Spider's table opens.
+  screen::run("xdotool mousemove 5 5");
+  screen::run("xdotool mousemove " + at(116, 160) + " click 1");
+  const double title = areaMean(menu, kLeft + 200, kTop + 20, 240, 60);
+  ASSERT_TRUE(waitFor(
+      [&] { return std::abs(areaMean(shoot(dir, "table.png"), kLeft + 200, kTop + 20, 240, 60) - title) > 0.05; },
+      30000))
+      << "the click made on entering counts";
+
+  // Dealt, then column 1's top card flicked onto the felt in one quick gesture.
+  screen::run("xdotool mousemove " + at(64, 459) + " click 1");
+  const auto topCard = [&](const std::string& shot) { return areaMean(shot, kLeft + 8, kTop + 200, 50, 50, 85); };
+  const auto feltAt = [&](const std::string& shot, int x, int y) {
+    return areaMean(shot, kLeft + x - 20, kTop + y + 10, 40, 40, 85);
+  };
+  ASSERT_TRUE(waitFor([&] { return topCard(shoot(dir, "dealt.png")) > 0.4; }, 30000));
+  ASSERT_TRUE(waitFor([&] { return feltAt(shoot(dir, "settled.png"), 300, 320) < 0.01; }, 20000));
+  // The table takes presses once the deal has settled; a flick before that picks nothing up.
+  for (int tries = 0; tries < 5; ++tries) {
+    screen::run("xdotool mousemove " + at(33, 240) + " mousedown 1 mousemove " + at(300, 320) + " mouseup 1");
+    // The pointer moves on with the button up: a card held by a lost release would follow it.
+    screen::run("xdotool mousemove " + at(450, 320));
+    EXPECT_TRUE(waitFor(
+        [&] {
+          const std::string shot = shoot(dir, "flicked.png");
+          return feltAt(shot, 450, 320) < 0.01 && feltAt(shot, 300, 320) < 0.01 && topCard(shot) > 0.4;
+        },
+        20000))
+        << "no card hangs from the pointer after a flick, try " << tries;
+  }
+  EXPECT_TRUE(program.running());
+}
+
+}  // namespace
