@@ -668,6 +668,7 @@ void BlitzCanvas::tick() {
   {
     SyncLock lock(this, true);
     if (BlitzState* s = blitz()) {
+      SyncLock stateLock(s, true);  // the input thread deals and places under it
       if (NumberSprite* hands = spriteAs<NumberSprite>(kHandsSprite)) {
         const int shown = hands->getValue(), made = s->handsMade();
         if (shown != made) hands->setValue(shown + (made > shown ? 1 : -1));
