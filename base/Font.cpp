@@ -18,11 +18,10 @@ Font::Font(const char* face, int style, int size, int, int, int) : m_nStyle(styl
 Font::~Font() = default;
 
 Ref<FontMetrics> Font::getFontMetrics() {
-  // The render threads and the window thread may ask at once: both get the same metrics.
-  if (!m_metrics) {
-    SyncLock lock(this, true);
-    if (!m_metrics) m_metrics = make<FontMetrics>(this);
-  }
+  // The render threads and the window thread may ask at once: both get the same metrics. The
+  // test is made under the monitor too, or a reader could see the reference half written.
+  SyncLock lock(this, true);
+  if (!m_metrics) m_metrics = make<FontMetrics>(this);
   return m_metrics;
 }
 

@@ -229,6 +229,7 @@ void BlitzCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 void BlitzCanvas::showCounters() {
   BlitzState* s = blitz();
   if (s == nullptr) return;
+  SyncLock lock(this, true);  // the tick counts the hands and the clock down meanwhile
   if (NumberSprite* n = spriteAs<NumberSprite>(kCardsLeftSprite)) n->setValue(s->cardsLeft());
   if (NumberSprite* n = spriteAs<NumberSprite>(kLevelSprite)) n->setValue(s->getLevel());
   if (NumberSprite* n = spriteAs<NumberSprite>(kTargetSprite)) n->setValue(s->target());
@@ -237,6 +238,7 @@ void BlitzCanvas::showCounters() {
 }
 
 void BlitzCanvas::showTime(int secondsLeft) {
+  SyncLock lock(this, true);  // the input thread shows the clock as the tick does
   // Past the end the clock shows 0:00, not a negative time.
   const int shown = std::max(secondsLeft, 0);
   m_nTimeShown = shown;
@@ -301,8 +303,11 @@ void BlitzCanvas::showState() {
   layOutCards();
   showCounters();
   showLineTotals();
-  m_nShownScore = s->getScore();
-  showScore(m_nShownScore);
+  {
+    SyncLock lock(this, true);  // the tick rolls the shown score
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+  }
   if (s->isEnded()) {
     // A won deal waits for the continue button.
     m_nPhase = table::kWon;
@@ -349,9 +354,9 @@ bool BlitzCanvas::deal(bool fresh, bool sameDeal) {
   if (Sprite* bonus = spriteAs<Sprite>(kBonusSprite)) bonus->setVisible(false);
   if (Sprite* result = spriteAs<Sprite>(kResultSprite)) result->setVisible(false);
   hideGameOverSprite();
-  m_nScoreStep = 0;
   {
     SyncLock lock(this, true);
+    m_nScoreStep = 0;
     for (int i = 0; i < BlitzState::kCards; ++i) {
       CardSprite* card = cardAt(kFirstCardSprite + i);
       if (card == nullptr) continue;
@@ -374,11 +379,14 @@ bool BlitzCanvas::deal(bool fresh, bool sameDeal) {
     showState();
     return false;
   }
-  m_nShownScore = s->getScore();
-  showScore(m_nShownScore);
+  {
+    SyncLock lock(this, true);  // the tick rolls the shown score and watches the clock
+    m_nShownScore = s->getScore();
+    showScore(m_nShownScore);
+    m_bTimeUpPosted = false;
+  }
   setCardSpriteFace(kLastCardSprite, s->nextCard());
   s->startClock();
-  m_bTimeUpPosted = false;
   showCounters();
   // Presses made while the pile was laid out are not meant for the new deal.
   removeEvents(Event::MOUSE_DOWN);
@@ -395,7 +403,10 @@ bool BlitzCanvas::deal(bool fresh, bool sameDeal) {
 bool BlitzCanvas::handleAction() {
   Event* e = getCurrentEvent();
   if (e != nullptr && e->id == Event::ACTION && isArgument(e, "timeup")) {
-    m_bTimeUpPosted = false;
+    {
+      SyncLock lock(this, true);
+      m_bTimeUpPosted = false;
+    }
     BlitzState* s = blitz();
     // A notice left over from a deal that has since been replaced is ignored.
     if (m_nPhase == table::kPlaying && s != nullptr && s->isEnded() && s->endReason() == BlitzState::kTimeUp) {
@@ -660,7 +671,10 @@ void BlitzCanvas::askConfirm() {
 }
 
 void BlitzCanvas::doCommand() {
-  if (m_nPendingCommand == table::kReplay) m_nScoreStep = 0;
+  if (m_nPendingCommand == table::kReplay) {
+    SyncLock lock(this, true);
+    m_nScoreStep = 0;
+  }
   runCommand();
 }
 

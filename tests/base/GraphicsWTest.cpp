@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "base/Font.h"
 #include "base/FontMetrics.h"
 #include "base/GraphicsW.h"
@@ -170,6 +174,26 @@ TEST(GraphicsWTest, FontMetricsAreSharedAndMeasure) {
   EXPECT_EQ(a->stringWidth(String()), 0);
   EXPECT_EQ(a->stringWidth("abc"), a->charsWidth("xabc", 1, 3));
   EXPECT_EQ(a->getHeight(), a->getAscent() + a->getDescent());
+}
+
+// Threads asking a new font at once all get its one set of metrics (ThreadSanitizer watches
+// the look at whether they exist yet).
+TEST(GraphicsWTest, ThreadsAskingAtOnceShareTheMetrics) {
+  for (int round = 0; round < 20; ++round) {
+    Ref<Font> font = make<Font>("Arial", 0, 10 + round % 5);
+    std::atomic<bool> go{false};
+    std::vector<FontMetrics*> got(4, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < got.size(); ++i) {
+      threads.emplace_back([&, i] {
+        while (!go) std::this_thread::yield();
+        got[i] = font->getFontMetrics().get();  // the font keeps them alive
+      });
+    }
+    go = true;
+    for (std::thread& t : threads) t.join();
+    for (FontMetrics* m : got) EXPECT_EQ(m, got[0]);
+  }
 }
 
 }  // namespace
