@@ -120,6 +120,7 @@ int SolitaireCanvas::getGameIndex() const { return m_gameName ? m_gameName->getF
 
 void SolitaireCanvas::tick() {
   SyncLock lock(this, true);
+  if (m_bFlowTick) tickFlow();
   if (m_menu && m_menuButton)
     m_menuButton->showState(m_menu->isVisible() ? ButtonSprite::HOVER : ButtonSprite::NORMAL);
   if (m_nMusicPreview > 0 && --m_nMusicPreview == 0 && m_musicClip) m_musicClip->pause();
@@ -947,6 +948,7 @@ bool SolitaireCanvas::initTable(int gameIndex, const String& folder, User* setti
   m_flow.winCountdown = v->winCountdown;
   m_flow.lossCountdown = v->lossCountdown;
   m_flow.undoButton = v->undoButton;
+  m_bFlowTick = v->winCountdown > 0;
   if (m_gameName) m_gameName->setFrame(gameIndex);
   loadData(folder);
   return true;

@@ -330,6 +330,10 @@ class SolitaireCanvas : public GameCanvas {
   std::atomic<int> m_nPressesInFlight{0};  // queued or being handled by the input thread
 
   GameFlow m_flow;
+  // Set by the table start of a game that follows the shared flow: this table's tick runs the
+  // flow's countdowns, fade and flight shadows first (a game with a win flow of its own runs
+  // its own tick).
+  bool m_bFlowTick = false;
   int m_nCountdown = 0;
   int m_nShownScore = 0;
   int m_nGatherX = 0, m_nGatherY = 0;

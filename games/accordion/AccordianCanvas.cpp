@@ -251,14 +251,6 @@ bool AccordianCanvas::completeMove(int target) {
 
 // ---- The flow ------------------------------------------------------------------------------
 
-void AccordianCanvas::tick() {
-  {
-    SyncLock lock(this, true);
-    tickFlow();
-  }
-  SolitaireCanvas::tick();
-}
-
 void AccordianCanvas::gameEnded() {
   m_hoveredCard = nullptr;
   m_nSelectedPile = -1;

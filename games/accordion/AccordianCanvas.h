@@ -45,7 +45,6 @@ class AccordianCanvas : public SolitaireCanvas {
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  void tick() override;
   bool deal(bool fresh, bool sameDeal) override;
   bool mousePressed(Event* e) override;
   bool mouseMoved(Event* e) override;

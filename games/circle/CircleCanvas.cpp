@@ -281,14 +281,6 @@ void CircleCanvas::showStockDeal() {
 
 // ---- The flow ------------------------------------------------------------------------------
 
-void CircleCanvas::tick() {
-  {
-    SyncLock lock(this, true);
-    tickFlow();
-  }
-  SolitaireCanvas::tick();
-}
-
 void CircleCanvas::gameEnded() {
   m_nSelectedPile = -1;
   endGame();

@@ -428,14 +428,6 @@ void StockWasteTable::moveWasteSprites(int count) {
 
 // ---- The flow ------------------------------------------------------------------------------
 
-void StockWasteTable::tick() {
-  {
-    SyncLock lock(this, true);
-    tickFlow();
-  }
-  SolitaireCanvas::tick();
-}
-
 void StockWasteTable::gameEnded() {
   setOpenedCard(nullptr);
   endGame();

@@ -44,7 +44,6 @@ class StockWasteTable : public SolitaireCanvas {
   bool instanceOf(const char* name) const override;
 
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  void tick() override;
   bool deal(bool fresh, bool sameDeal) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;

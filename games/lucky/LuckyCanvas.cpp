@@ -464,14 +464,6 @@ void LuckyCanvas::autoPlay() {
 
 // ---- The flow ------------------------------------------------------------------------------
 
-void LuckyCanvas::tick() {
-  {
-    SyncLock lock(this, true);
-    tickFlow();
-  }
-  SolitaireCanvas::tick();
-}
-
 void LuckyCanvas::gameEnded() {
   m_hoveredCard = nullptr;
   endGame();

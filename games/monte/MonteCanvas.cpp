@@ -332,14 +332,6 @@ void MonteCanvas::animateCompact() {
 
 // ---- The flow ------------------------------------------------------------------------------
 
-void MonteCanvas::tick() {
-  {
-    SyncLock lock(this, true);
-    tickFlow();
-  }
-  SolitaireCanvas::tick();
-}
-
 void MonteCanvas::gameEnded() {
   select(-1);
   endGame();

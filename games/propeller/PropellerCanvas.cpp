@@ -386,14 +386,6 @@ void PropellerCanvas::cancelDrag() {
 
 // ---- The flow ------------------------------------------------------------------------------
 
-void PropellerCanvas::tick() {
-  {
-    SyncLock lock(this, true);
-    tickFlow();
-  }
-  SolitaireCanvas::tick();
-}
-
 void PropellerCanvas::gameEnded() {
   endGame();
   if (m_nPhase == table::kGameOver) followUndo();

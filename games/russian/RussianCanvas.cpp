@@ -370,14 +370,6 @@ void RussianCanvas::autoPlay() {
 
 // ---- The flow ------------------------------------------------------------------------------
 
-void RussianCanvas::tick() {
-  {
-    SyncLock lock(this, true);
-    tickFlow();
-  }
-  SolitaireCanvas::tick();
-}
-
 void RussianCanvas::gameEnded() {
   setOpenedCard(nullptr);
   endGame();

@@ -43,7 +43,6 @@ class RussianCanvas : public SolitaireCanvas {
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  void tick() override;
   bool deal(bool fresh, bool sameDeal) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;

@@ -408,14 +408,6 @@ void SpiderCanvas::cancelDrag() {
 
 // ---- The flow ------------------------------------------------------------------------------
 
-void SpiderCanvas::tick() {
-  {
-    SyncLock lock(this, true);
-    tickFlow();
-  }
-  SolitaireCanvas::tick();
-}
-
 void SpiderCanvas::gameEnded() {
   setHoveredCard(nullptr);
   endGame();
