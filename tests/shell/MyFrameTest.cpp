@@ -12,6 +12,7 @@
 #include "base/Event.h"
 #include "base/GraphicsI.h"
 #include "base/ResourceLibrary.h"
+#include "base/SyncLock.h"
 #include "platform/FakeBackend.h"
 #include "platform/Window.h"
 #include "platform/WindowBackend.h"
@@ -38,8 +39,11 @@ class StubTable : public lang::SolitaireCanvas {
   // A picture of its own, green, so that a switch's pictures tell the screens apart.
   void setup(lang::ImageArray* images, lang::ObjectArray* sounds) override {
     SolitaireCanvas::setup(images, sounds);
+    // Under the canvas's monitor: a switch may dispose of the screen while it loads.
+    lang::SyncLock lock(this, true);
     if (getBackBuffer() == nullptr) createBackBuffer(640, 480);
-    lang::Image* picture = getBackBuffer();
+    lang::Ref<lang::Image> picture(getBackBuffer());
+    if (!picture || picture->getPixels() == nullptr) return;
     for (int i = 0; i < picture->getWidth() * picture->getHeight(); ++i) picture->getPixels()[i] = 0xFF00A000u;
   }
 };
