@@ -228,6 +228,7 @@ bool SolitaireCanvas::mousePressed(Event* e) {
       case table::kMainMenu:
       case table::kExit:
       case table::kGiveUp:
+        if (m_nPendingCommand == table::kReplay && m_bHighScoreDue) break;
         for (FancyContainer* d : {static_cast<FancyContainer*>(m_instructions.get()),
                                   static_cast<FancyContainer*>(m_highScores.get()),
                                   static_cast<FancyContainer*>(m_options.get())}) {
@@ -406,7 +407,8 @@ bool SolitaireCanvas::mouseMoved(Event* e) {
     if (m_menuButton->contains(x, y)) {
       result = m_menuButton->track(x, y);
       if (m_menu) {
-        m_menu->resetButtons(m_bReplayAllowed);
+        // A replay would skip a lost deal's name entry as a new deal would.
+        m_menu->resetButtons(m_bReplayAllowed && !m_bHighScoreDue);
         // The popup opens on hover; one that is fading comes back.
         if (!m_menu->isVisible() || m_menu->isFading()) m_menu->fadeIn();
       }

@@ -854,6 +854,10 @@ TEST_F(TableTest, ClosingADialogAfterALossLeavesTheDealToTheHighScoreStep) {
     withTicks([&] { press(20, 460); });  // a deal, were it started, runs to its end
     EXPECT_EQ(table->deals.size(), 1u) << "no deal before the high-score step, " << c.command;
   }
+  // Replay from the popup waits for the step as the deal button does.
+  withTicks([&] { choose(table::kReplay); });
+  EXPECT_EQ(table->deals.size(), 1u) << "no replay before the high-score step";
+  EXPECT_EQ(table->getPhase(), table::kGameOver);
   table->handle(tablekit::action(table.get(), "HIGHSCORES").get());
   EXPECT_EQ(scores->shown, "1:5") << "the name entry opens";
   // Once the entry is done the deal button offers the next deal.
