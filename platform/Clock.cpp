@@ -28,6 +28,15 @@ uint32_t tickCount() {
 
 uint32_t timeGetTime() { return tickCount(); }
 
+std::string utcStamp() {
+  const time_t now = time(nullptr);
+  tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
 void setClockForTests(std::function<uint32_t()> clock) {
   std::lock_guard<std::mutex> lock(gClockMutex);
   gTestClock = std::move(clock);

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "platform/ConfigFolder.h"
 #include "platform/MemorySettingsStore.h"
 
@@ -132,15 +133,6 @@ bool isDiskFailure(int rc) {
     default:
       return false;
   }
-}
-
-std::string utcStamp() {
-  const time_t now = time(nullptr);
-  tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-  return text;
 }
 
 // The lock file serialises opening (and repairing) one database among processes. A copy
@@ -361,7 +353,7 @@ struct SettingsDatabase::Impl {
   }
 
   bool moveAside(const std::string& reason) {
-    const std::string base = path + ".damaged-" + utcStamp();
+    const std::string base = path + ".damaged-" + plat::utcStamp();
     std::string target = base;
     for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
     if (rename(path.c_str(), target.c_str()) != 0) return false;

@@ -10,20 +10,12 @@
 #include "base/ByteArrayOutputStream.h"
 #include "base/SyncLock.h"
 #include "engine/User.h"
+#include "platform/Clock.h"
 #include "shell/SolitaireDeck.h"
 #include "shell/StoredOptions.h"
 
 namespace {
 const CardPile kNoPile;
-
-std::string utcStamp() {
-  const time_t now = time(nullptr);
-  tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-  return text;
-}
 }  // namespace
 
 SolitaireState::SolitaireState(lang::User* settings, int packs, const lang::String& key, int piles)
@@ -229,7 +221,7 @@ bool SolitaireState::loadGame() {
 
 void SolitaireState::keepRefusedImage(const lang::ByteArray& bytes) {
   // Under REFUSED, named after the game and the time: each refusal keeps its own bytes.
-  const std::string name = std::string("REFUSED\\") + m_key.c_str() + "-" + utcStamp();
+  const std::string name = std::string("REFUSED\\") + m_key.c_str() + "-" + plat::utcStamp();
   std::string key = name;
   lang::ByteArray held;
   for (int n = 2; m_settings->getBytes(key.c_str(), held) && n < 100; ++n) key = name + "-" + std::to_string(n);
