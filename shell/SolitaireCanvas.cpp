@@ -16,6 +16,7 @@
 #include "engine/WaveSprite.h"
 #include "engine/ToolTipSprite.h"
 #include "platform/Clock.h"
+#include "platform/FreeMemory.h"
 #include "shell/ColorScheme.h"
 #include "shell/MusicFolder.h"
 #include "shell/TableValues.h"
@@ -1123,6 +1124,7 @@ bool SolitaireCanvas::dealFlow(bool fresh, bool sameDeal) {
     waitWhileAnimating();
   }
   if (deck) deck->moveTo(m_nDeckX, 480, 5);
+  plat::giveBackFreeMemory();  // the turned pictures of the flights, let go of as the cards landed
   dropQueuedPresses();  // presses made while the cards flew
   m_nPhase = table::kPlaying;
   followUndo();
