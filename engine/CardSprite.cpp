@@ -32,6 +32,7 @@ void CardSprite::setImage(Image* strip) {
     m_nHeight = m_nCardHeight;
   }
   m_pLightStrip.reset();
+  m_pHighlights.reset();
   m_pShadowMask.reset();
 }
 
@@ -91,15 +92,19 @@ Ref<Image> CardSprite::makeHighlight(Image* source) {
 
 void CardSprite::buildHighlights() {
   SpriteLock lock(this);
-  m_pLightStrip = makeHighlight(m_pImage.get());
-  m_pLightFaceBase = makeHighlight(m_pFaceBase.get());
-  m_pLightBack = makeHighlight(m_pBackImage.get());
+  m_pLightStrip.reset();
+  m_pLightFaceBase.reset();
+  m_pLightBack.reset();
+  m_pHighlights = make<CardHighlights>(m_pImage.get(), m_pFaceBase.get(), m_pBackImage.get());
 }
 
 void CardSprite::setHighlighted(bool highlighted) {
   SpriteLock lock(this);
   m_bHighlighted = highlighted;
-  if (highlighted && !m_pLightStrip) buildHighlights();
+  if (highlighted && !m_pLightStrip) {
+    if (!m_pHighlights) buildHighlights();
+    m_pHighlights->take(&m_pLightStrip, &m_pLightFaceBase, &m_pLightBack);
+  }
   invalidate();
 }
 
@@ -134,6 +139,7 @@ void CardSprite::copyCardTo(CardSprite* target) {
   target->m_pLightBack = m_pLightBack;
   target->m_pFaceBase = m_pFaceBase;
   target->m_pLightFaceBase = m_pLightFaceBase;
+  target->m_pHighlights = m_pHighlights;
 }
 
 Ref<Sprite> CardSprite::clone() {

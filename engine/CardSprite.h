@@ -1,6 +1,7 @@
 #pragma once
 #include "base/ObjectArray.h"
 #include "engine/AnimateSprite.h"
+#include "engine/CardHighlights.h"
 
 namespace lang {
 
@@ -33,7 +34,8 @@ class CardSprite : public AnimateSprite {
   // The shadow from the card's outline (the face base, else the strip's top-left cell): a
   // quarter of its alpha, or with checker a fully opaque checkerboard.
   void buildShadow(bool checker);
-  // Lightened copies of the strip, the face base and the back.
+  // Lightened copies of the strip, the face base and the back, made on the first highlight
+  // and shared with the copies of this card.
   void buildHighlights();
   // Each colour channel halfway to 224 ((c + 112) / 2); alpha unchanged.
   static Ref<Image> makeHighlight(Image* source);
@@ -72,6 +74,7 @@ class CardSprite : public AnimateSprite {
   Ref<Image> m_pLightBack;
   Ref<Image> m_pFaceBase;
   Ref<Image> m_pLightFaceBase;
+  Ref<CardHighlights> m_pHighlights;
   int m_nShadowTop = 0;
   int m_nShadowBottom = 0;
 };
