@@ -203,6 +203,36 @@ TEST(CardSpriteTest, ACloneSharesTheImagesButNotTheCard) {
   EXPECT_EQ(k->getCardWidth(), kW);
 }
 
+// A card that shows which lightened strip it paints from.
+struct LightProbe : CardSprite {
+  Image* lightStrip() const { return m_pLightStrip.get(); }
+  void copyCard(CardSprite* to) { copyCardTo(to); }
+};
+
+TEST(CardSpriteTest, TheLightenedImagesAreMadeOnTheFirstHighlightAndSharedByTheCopies) {
+  Ref<Image> faces = strip(14);
+  Ref<LightProbe> a = make<LightProbe>();
+  a->setImage(faces.get());
+  a->buildHighlights();
+  Ref<LightProbe> b = make<LightProbe>();
+  a->copyCard(b.get());
+  EXPECT_EQ(a->lightStrip(), nullptr) << "nothing lightened before a highlight";
+  EXPECT_EQ(b->lightStrip(), nullptr);
+  b->setHighlighted(true);
+  ASSERT_NE(b->lightStrip(), nullptr);
+  EXPECT_EQ(a->lightStrip(), nullptr);
+  a->setHighlighted(true);
+  EXPECT_EQ(a->lightStrip(), b->lightStrip()) << "one lightened strip for the deck";
+  EXPECT_EQ(pixel(drawn(*a).get(), 2, 2), pixel(drawn(*b).get(), 2, 2));
+  EXPECT_NE(pixel(drawn(*a).get(), 2, 2), cellColour(0, 0));
+
+  Ref<Image> other = strip(14);
+  a->setImage(other.get());  // a new strip: the next highlight lightens it
+  a->setHighlighted(true);
+  ASSERT_NE(a->lightStrip(), nullptr);
+  EXPECT_NE(a->lightStrip(), b->lightStrip());
+}
+
 // The deck: a 10 x 4 picture, a two-frame deal animation of 20 x 8 and five 6 x 2 schemes.
 struct Deck {
   Ref<Image> picture = solid(10, 4, kRed);
