@@ -1,13 +1,10 @@
 // The write a table makes after every move: the position (Spider's, the largest image) and
 // any counts, as one change of the settings store, on disk and in memory.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-
+#include "bench/BenchSettings.h"
 #include "engine/User.h"
 #include "games/spider/SpiderState.h"
-#include "platform/MemorySettingsStore.h"
 
 namespace {
 
@@ -15,30 +12,13 @@ using lang::make;
 using lang::Ref;
 using lang::User;
 
-class BenchConfigHome {
- public:
-  BenchConfigHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qbbench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
-  }
-  ~BenchConfigHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::string path_;
-};
-
 // Each round changes the position (its score) and writes it; "counted" also counts a lost
 // deal, as the last move of a deal does.
 void BM_MoveWrite(benchmark::State& state) {
-  BenchConfigHome home;
+  bench::BenchConfigHome home;
   const bool onDisk = state.range(0) != 0;
   const bool counted = state.range(1) != 0;
-  Ref<User> user = onDisk ? make<User>() : make<User>(std::make_shared<plat::MemorySettingsStore>());
-  user->open("quillbrook");
+  Ref<User> user = bench::openUser(onDisk);
   SpiderState spider(user.get());
   spider.newGame(true);
   spider.persist();
@@ -63,7 +43,7 @@ BENCHMARK(BM_MoveWrite)
 
 // A press that changed nothing: the look that finds the position as written.
 void BM_UnchangedPositionCheck(benchmark::State& state) {
-  BenchConfigHome home;
+  bench::BenchConfigHome home;
   Ref<User> user = make<User>();
   user->open("quillbrook");
   SpiderState spider(user.get());

@@ -1,12 +1,9 @@
 // The settings store on disk and in memory: a read, a write and a score save, the calls
 // a game makes while a player waits (options closed, a deal ended).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-
+#include "bench/BenchSettings.h"
 #include "engine/User.h"
-#include "platform/MemorySettingsStore.h"
 
 namespace {
 
@@ -14,26 +11,8 @@ using lang::make;
 using lang::Ref;
 using lang::User;
 
-// A private configuration folder for the run.
-class BenchConfigHome {
- public:
-  BenchConfigHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qbbench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
-  }
-  ~BenchConfigHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::string path_;
-};
-
 Ref<User> makeUser(bool onDisk) {
-  Ref<User> user = onDisk ? make<User>() : make<User>(std::make_shared<plat::MemorySettingsStore>());
-  user->open("quillbrook");
+  Ref<User> user = bench::openUser(onDisk);
   for (int i = 0; i < 10; ++i) {
     user->addScore("p", "SPIDER", 1, 1000 - i, 0);
     user->addScore("p", "LUCKY", 1, 1000 - i, 0);
@@ -42,7 +21,7 @@ Ref<User> makeUser(bool onDisk) {
 }
 
 void BM_UserGetInt(benchmark::State& state) {
-  BenchConfigHome home;
+  bench::BenchConfigHome home;
   Ref<User> user = makeUser(state.range(0) != 0);
   user->setInt("VOLUMEFX", 200);
   for (auto _ : state) benchmark::DoNotOptimize(user->getInt("VOLUMEFX", 0));
@@ -50,7 +29,7 @@ void BM_UserGetInt(benchmark::State& state) {
 BENCHMARK(BM_UserGetInt)->ArgName("disk")->Arg(0)->Arg(1);
 
 void BM_UserSetInt(benchmark::State& state) {
-  BenchConfigHome home;
+  bench::BenchConfigHome home;
   Ref<User> user = makeUser(state.range(0) != 0);
   int v = 0;
   for (auto _ : state) user->setInt("VOLUMEFX", ++v);
@@ -59,7 +38,7 @@ BENCHMARK(BM_UserSetInt)->ArgName("disk")->Arg(0)->Arg(1)->Unit(benchmark::kMicr
 
 // A qualifying score with two full lists stored: re-read, merge and rewrite all 20 rows.
 void BM_UserAddScore(benchmark::State& state) {
-  BenchConfigHome home;
+  bench::BenchConfigHome home;
   Ref<User> user = makeUser(state.range(0) != 0);
   int v = 2000;
   for (auto _ : state) user->addScore("p", "SPIDER", 1, ++v, 0);
@@ -67,7 +46,7 @@ void BM_UserAddScore(benchmark::State& state) {
 BENCHMARK(BM_UserAddScore)->ArgName("disk")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_UserOpen(benchmark::State& state) {
-  BenchConfigHome home;
+  bench::BenchConfigHome home;
   Ref<User> user = makeUser(true);
   for (auto _ : state) user->open("quillbrook");
 }
