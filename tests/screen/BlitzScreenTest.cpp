@@ -52,9 +52,10 @@ Grey readPgm(const std::string& command) {
 
 // The ten digits of the totals strip as they look in a well: light faces, dark rims.
 std::array<Grey, 10> digitMasks() {
-  const Grey strip = readPgm(std::string("convert ") + QB_BIN_DIR +
-                             "/../gen/ibltotals.png -background '#203a40' -flatten -colorspace Gray -depth 8 -compress none pgm:- "
-                             "2>/dev/null");
+  const Grey strip = readPgm(
+      std::string("convert ") + QB_BIN_DIR +
+      "/../gen/ibltotals.png -background '#203a40' -flatten -colorspace Gray -depth 8 -compress none pgm:- "
+      "2>/dev/null");
   std::array<Grey, 10> masks{};
   if (strip.w != 10 * kDigitW || strip.h != kDigitH) return masks;
   for (int d = 0; d < 10; ++d) {
@@ -125,9 +126,7 @@ TEST(BlitzScreen, ChosenFromTheMenuDealtAndTheTotalsFollowTheClicks) {
 #ifndef QB_BIN_DIR
   GTEST_SKIP() << "built without the program";
 #endif
-  if (!screen::haveTool("xdotool") || !screen::haveTool("import") || !screen::haveTool("convert")) {
-    GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-  }
+  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
   const std::array<Grey, 10> masks = digitMasks();
   ASSERT_FALSE(masks[9].v.empty()) << "the totals' digits are read from the build's pictures";
   screen::XServer server;
@@ -135,27 +134,19 @@ TEST(BlitzScreen, ChosenFromTheMenuDealtAndTheTotalsFollowTheClicks) {
   TempFolder dir;
   screen::Program program(dir.path(), server.display());
 
-  ASSERT_TRUE(
-      waitFor([] { return !screen::run("xdotool search --name '^Quillbrook Solitaire$'").empty(); }, 20000));
+  ASSERT_TRUE(screen::waitForWindow());
   std::string menu;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        menu = shoot(dir, "menu.png");
-        return areaMean(menu, kLeft + 200, kTop + 20, 240, 60) > 0.15;
-      },
-      20000))
-      << "the main menu appears";
+  ASSERT_TRUE(screen::waitForMenu(dir, menu)) << "the main menu appears";
 
   // Blitz is the fourth game button of the left column; its table shows the empty grid with the
   // instructions over it, the first column's total beside them reading 0.
   pointAt(24 + 92, 128 + 3 * 58 + 21, "click 1");
-  const double title = areaMean(menu, kLeft + 200, kTop + 20, 240, 60);
+  const double title = screen::titleBand(menu);
   std::string table;
   ASSERT_TRUE(waitFor(
       [&] {
         table = shoot(dir, "table.png");
-        return std::abs(areaMean(table, kLeft + 200, kTop + 20, 240, 60) - title) > 0.05 &&
-               columnTotal(table, masks, 0) == 0;
+        return std::abs(screen::titleBand(table) - title) > 0.05 && columnTotal(table, masks, 0) == 0;
       },
       30000))
       << "the table with its totals";
@@ -169,7 +160,8 @@ TEST(BlitzScreen, ChosenFromTheMenuDealtAndTheTotalsFollowTheClicks) {
         pointAt(14 + 50, 446 + 13, "click 1");
         return waitFor(
             [&] {
-              return areaMean(shoot(dir, "dealt.png"), kLeft + kTopCardX, kTop + kTopCardY, 30, 40, 85) > 0.15;
+              return areaMean(shoot(dir, "dealt.png"), kLeft + kTopCardX, kTop + kTopCardY, 30, 40, 85) >
+                     0.15;
             },
             8000);
       },

@@ -22,24 +22,16 @@ TEST(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
 #ifndef QB_BIN_DIR
   GTEST_SKIP() << "built without the program";
 #endif
-  if (!screen::haveTool("xdotool") || !screen::haveTool("import") || !screen::haveTool("convert")) {
-    GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-  }
+  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
   screen::XServer server;
   if (!server.running()) GTEST_SKIP() << "needs Xvfb";
   // The pointer waits outside the window, which opens centred on the screen.
   screen::run("xdotool mousemove 5 5");
   TempFolder dir;
   screen::Program program(dir.path(), server.display());
-  ASSERT_TRUE(
-      waitFor([] { return !screen::run("xdotool search --name '^Quillbrook Solitaire$'").empty(); }, 20000));
+  ASSERT_TRUE(screen::waitForWindow());
   std::string menu;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        menu = shoot(dir, "menu.png");
-        return areaMean(menu, kLeft + 200, kTop + 20, 240, 60) > 0.15;
-      },
-      20000));
+  ASSERT_TRUE(screen::waitForMenu(dir, menu));
   const int previewX = kLeft + 232, previewY = kTop + 202, previewW = 176, previewH = 134;
   ASSERT_LT(areaMean(menu, previewX, previewY, previewW, previewH, 85), 0.01);
 
@@ -53,15 +45,16 @@ TEST(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
   // Out again, then in with a click at the same moment: Spider's table opens.
   screen::run("xdotool mousemove 5 5");
   screen::run("xdotool mousemove " + at(116, 160) + " click 1");
-  const double title = areaMean(menu, kLeft + 200, kTop + 20, 240, 60);
-  ASSERT_TRUE(waitFor(
-      [&] { return std::abs(areaMean(shoot(dir, "table.png"), kLeft + 200, kTop + 20, 240, 60) - title) > 0.05; },
-      30000))
+  const double title = screen::titleBand(menu);
+  ASSERT_TRUE(
+      waitFor([&] { return std::abs(screen::titleBand(shoot(dir, "table.png")) - title) > 0.05; }, 30000))
       << "the click made on entering counts";
 
   // Dealt, then column 1's top card flicked onto the felt in one quick gesture.
   screen::run("xdotool mousemove " + at(64, 459) + " click 1");
-  const auto topCard = [&](const std::string& shot) { return areaMean(shot, kLeft + 8, kTop + 200, 50, 50, 85); };
+  const auto topCard = [&](const std::string& shot) {
+    return areaMean(shot, kLeft + 8, kTop + 200, 50, 50, 85);
+  };
   const auto feltAt = [&](const std::string& shot, int x, int y) {
     return areaMean(shot, kLeft + x - 20, kTop + y + 10, 40, 40, 85);
   };

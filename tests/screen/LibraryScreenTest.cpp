@@ -2,7 +2,6 @@
 // or damaged is told in the program's own box in its frame and the program ends with a
 // failure status; a library changed on disk while the program runs does it no harm.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -43,25 +42,23 @@ std::vector<char> libraryBytes() {
 }
 
 void writeFile(const std::string& path, const std::vector<char>& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Whether the frame shows the program's message box: its title bar's blue.
 bool boxShown(const std::string& shot) {
-  const std::string colours = screen::run("convert " + shot + " -crop 640x480+" + std::to_string(kLeft) + "+" +
-                                          std::to_string(kTop) + " +repage -format %c histogram:info:- 2>/dev/null");
+  const std::string colours =
+      screen::run("convert " + shot + " -crop 640x480+" + std::to_string(kLeft) + "+" + std::to_string(kTop) +
+                  " +repage -format %c histogram:info:- 2>/dev/null");
   return colours.find("#1F3F77") != std::string::npos;
-}
-
-bool haveTools() {
-  return screen::haveTool("xdotool") && screen::haveTool("import") && screen::haveTool("convert");
 }
 
 TEST(LibraryScreen, AMissingEmptyOrDamagedLibraryIsToldInTheFrameAndTheProgramFails) {
 #ifndef QB_BIN_DIR
   GTEST_SKIP() << "built without the program";
 #endif
-  if (!haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
   screen::XServer server;
   if (!server.running()) GTEST_SKIP() << "needs Xvfb";
   struct Case {
@@ -78,9 +75,7 @@ TEST(LibraryScreen, AMissingEmptyOrDamagedLibraryIsToldInTheFrameAndTheProgramFa
     if (c.write >= 0) writeFile(folder + "/tovrin.dll", bytes);
 
     screen::Program program(dir.path(), server.display(), folder);
-    ASSERT_TRUE(waitFor([] { return !screen::run("xdotool search --name '^Quillbrook Solitaire$'").empty(); },
-                        20000))
-        << c.what << ": the frame opens";
+    ASSERT_TRUE(screen::waitForWindow()) << c.what << ": the frame opens";
     std::string shot;
     ASSERT_TRUE(waitFor([&] { return boxShown(shot = shoot(dir, "box.png")); }, 20000))
         << c.what << ": the box is shown in the frame";
@@ -94,7 +89,7 @@ TEST(LibraryScreen, ALibraryCutShortAndRewrittenWhileTheProgramRunsDoesNoHarm) {
 #ifndef QB_BIN_DIR
   GTEST_SKIP() << "built without the program";
 #endif
-  if (!haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
   screen::XServer server;
   if (!server.running()) GTEST_SKIP() << "needs Xvfb";
   TempFolder dir;
@@ -107,26 +102,20 @@ TEST(LibraryScreen, ALibraryCutShortAndRewrittenWhileTheProgramRunsDoesNoHarm) {
 
   screen::Program program(dir.path(), server.display(), folder);
   std::string menu;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        menu = shoot(dir, "menu.png");
-        return areaMean(menu, kLeft + 200, kTop + 20, 240, 60) > 0.15;
-      },
-      30000))
-      << "the main menu appears";
+  ASSERT_TRUE(screen::waitForMenu(dir, menu, 30000)) << "the main menu appears";
 
   // A rebuild rewrites the file in place: first cut short, then new bytes.
   ASSERT_EQ(truncate(library.c_str(), static_cast<off_t>(bytes.size() / 2)), 0);
   for (size_t i = 512; i < bytes.size(); i += 97) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
-  writeFile(library + ".half", std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
+  writeFile(library + ".half",
+            std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
   fs::rename(library + ".half", library);
 
   // The next screen reads its pictures from the library the program holds.
   pointAt(24 + 92, 128 + 21, "click 1");
-  const double title = areaMean(menu, kLeft + 200, kTop + 20, 240, 60);
-  EXPECT_TRUE(waitFor(
-      [&] { return std::abs(areaMean(shoot(dir, "table.png"), kLeft + 200, kTop + 20, 240, 60) - title) > 0.05; },
-      30000))
+  const double title = screen::titleBand(menu);
+  EXPECT_TRUE(
+      waitFor([&] { return std::abs(screen::titleBand(shoot(dir, "table.png")) - title) > 0.05; }, 30000))
       << "Spider's table is shown";
   EXPECT_TRUE(program.running()) << "the program is still there";
 }

@@ -2,127 +2,35 @@
 // opens a game's table and comes back through the popup, and ends through its exit button.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
-#include "ScreenSession.h"
-#include "support/TempFolder.h"
+#include "ProgramSession.h"
 
 namespace {
 
-// The frame lies centred on the 1024 x 768 screen.
-constexpr int kLeft = 192;
-constexpr int kTop = 144;
-
-class Program {
- public:
-  Program(const std::string& configHome, const std::string& display) {
-#ifdef QB_BIN_DIR
-    const char* bin = QB_BIN_DIR;
-#else
-    const char* bin = ".";
-#endif
-    const std::string exe = std::string(bin) + "/quillbrook";
-    pid_ = fork();
-    if (pid_ == 0) {
-      setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      // Software drawing: the leak checker cannot see into the GL drivers.
-      setenv("SDL_RENDER_DRIVER", "software", 1);
-      setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-      setenv("DISPLAY", display.c_str(), 1);
-      unsetenv("QB_HEADLESS");
-      if (chdir(bin) != 0) _exit(126);
-      execl(exe.c_str(), "quillbrook", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  // The exit status once it has ended within the time, else -1.
-  int waitForExit(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
-  bool running() const { return pid_ > 0 && !exited_ && kill(pid_, 0) == 0; }
-
- private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-};
-
-// The mean of a screen area's grey levels (0 to 1), or with a threshold the share of its
-// pixels brighter than that.
-double areaMean(const std::string& shot, int x, int y, int w, int h, int threshold = 0) {
-  std::string cmd = "convert " + shot + " -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
-                    std::to_string(x) + "+" + std::to_string(y) + " -colorspace Gray";
-  if (threshold > 0) cmd += " -threshold " + std::to_string(threshold) + "%";
-  cmd += " -format '%[fx:mean]' info: 2>/dev/null";
-  const std::string out = screen::run(cmd);
-  return out.empty() ? -1 : std::atof(out.c_str());
-}
-
-std::string shoot(const TempFolder& dir, const std::string& name) {
-  const std::string file = dir / name;
-  screen::run("import -display \"$DISPLAY\" -window root " + file + " 2>/dev/null");
-  return file;
-}
-
-bool waitFor(const std::function<bool()>& done, int milliseconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return done();
-}
-
-void pointAt(int x, int y, const char* then = "") {
-  screen::run("xdotool mousemove " + std::to_string(kLeft + x) + " " + std::to_string(kTop + y) + " " + then);
-}
+using screen::areaMean;
+using screen::kLeft;
+using screen::kTop;
+using screen::pointAt;
+using screen::Program;
+using screen::shoot;
+using screen::waitFor;
 
 TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
 #ifndef QB_BIN_DIR
   GTEST_SKIP() << "built without the program";
 #endif
-  if (!screen::haveTool("xdotool") || !screen::haveTool("import") || !screen::haveTool("convert")) {
-    GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-  }
+  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
   screen::XServer server;
   if (!server.running()) GTEST_SKIP() << "needs Xvfb";
   TempFolder dir;
   Program program(dir.path(), server.display());
 
-  ASSERT_TRUE(waitFor([] { return !screen::run("xdotool search --name '^Quillbrook Solitaire$'").empty(); }, 20000))
-      << "the window takes its title from the resource library";
+  ASSERT_TRUE(screen::waitForWindow()) << "the window takes its title from the resource library";
   // The menu has loaded once its picture fills the frame: the title band is far from black.
   std::string menu;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        menu = shoot(dir, "menu.png");
-        return areaMean(menu, kLeft + 200, kTop + 20, 240, 60) > 0.15;
-      },
-      20000))
-      << "the main menu appears";
+  ASSERT_TRUE(screen::waitForMenu(dir, menu)) << "the main menu appears";
   EXPECT_LT(areaMean(menu, 0, 0, 150, 150), 0.01) << "the desktop around the centred frame stays black";
   // The preview window is empty: no white card faces in it.
   const int previewX = kLeft + 232, previewY = kTop + 202, previewW = 176, previewH = 134;
@@ -138,7 +46,8 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
       },
       20000))
       << "the cards of the preview fade in";
-  EXPECT_GT(areaMean(hovered, kLeft + 24, kTop + 244, 184, 42), areaMean(menu, kLeft + 24, kTop + 244, 184, 42) + 0.02)
+  EXPECT_GT(areaMean(hovered, kLeft + 24, kTop + 244, 184, 42),
+            areaMean(menu, kLeft + 24, kTop + 244, 184, 42) + 0.02)
       << "the hovered button looks lit";
   // The record line under the preview: white text on the plaque.
   EXPECT_GT(areaMean(hovered, kLeft + 236, kTop + 350, 170, 36, 80), 0.01);
@@ -146,7 +55,8 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
   // Moving to the exit button clears the preview.
   pointAt(512 + 52, 436 + 16);
   EXPECT_TRUE(waitFor(
-      [&] { return areaMean(shoot(dir, "exit.png"), previewX, previewY, previewW, previewH, 85) < 0.01; }, 20000));
+      [&] { return areaMean(shoot(dir, "exit.png"), previewX, previewY, previewW, previewH, 85) < 0.01; },
+      20000));
 
   // Spider's button opens its table: the felt covers the menu's title band.
   pointAt(24 + 92, 128 + 21, "click 1");
@@ -154,8 +64,7 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
   ASSERT_TRUE(waitFor(
       [&] {
         table = shoot(dir, "table.png");
-        return std::abs(areaMean(table, kLeft + 200, kTop + 20, 240, 60) - areaMean(menu, kLeft + 200, kTop + 20, 240, 60)) >
-               0.05;
+        return std::abs(screen::titleBand(table) - screen::titleBand(menu)) > 0.05;
       },
       20000))
       << "the game's table replaces the menu";
@@ -179,8 +88,7 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
   EXPECT_TRUE(waitFor(
       [&] {
         const std::string back = shoot(dir, "back.png");
-        return std::abs(areaMean(back, kLeft + 200, kTop + 20, 240, 60) - areaMean(menu, kLeft + 200, kTop + 20, 240, 60)) <
-               0.01;
+        return std::abs(screen::titleBand(back) - screen::titleBand(menu)) < 0.01;
       },
       20000))
       << "the popup's Main Menu entry returns to the main menu";

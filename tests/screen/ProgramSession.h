@@ -101,4 +101,25 @@ inline void pointAt(int x, int y, const char* then = "") {
   screen::run("xdotool mousemove " + std::to_string(kLeft + x) + " " + std::to_string(kTop + y) + " " + then);
 }
 
+// Whether the tools that drive the program and read its screen are installed.
+inline bool haveProgramTools() { return haveTool("xdotool") && haveTool("import") && haveTool("convert"); }
+
+// The grey of the main menu's title band: far from black once the menu is drawn, and changed
+// when a table's felt takes its place.
+inline double titleBand(const std::string& shot) { return areaMean(shot, kLeft + 200, kTop + 20, 240, 60); }
+
+inline bool waitForWindow(int milliseconds = 20000) {
+  return waitFor([] { return !run("xdotool search --name '^Quillbrook Solitaire$'").empty(); }, milliseconds);
+}
+
+// Waits until the main menu is drawn, leaving its screenshot in `menu`.
+inline bool waitForMenu(const TempFolder& dir, std::string& menu, int milliseconds = 20000) {
+  return waitFor(
+      [&] {
+        menu = shoot(dir, "menu.png");
+        return titleBand(menu) > 0.15;
+      },
+      milliseconds);
+}
+
 }  // namespace screen

@@ -32,33 +32,21 @@ TEST(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
 #ifndef QB_BIN_DIR
   GTEST_SKIP() << "built without the program";
 #endif
-  if (!screen::haveTool("xdotool") || !screen::haveTool("import") || !screen::haveTool("convert")) {
-    GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-  }
+  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
   screen::XServer server;
   if (!server.running()) GTEST_SKIP() << "needs Xvfb";
   TempFolder dir;
   screen::Program program(dir.path(), server.display());
 
-  ASSERT_TRUE(
-      waitFor([] { return !screen::run("xdotool search --name '^Quillbrook Solitaire$'").empty(); }, 20000));
+  ASSERT_TRUE(screen::waitForWindow());
   std::string menu;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        menu = shoot(dir, "menu.png");
-        return areaMean(menu, kLeft + 200, kTop + 20, 240, 60) > 0.15;
-      },
-      20000))
-      << "the main menu appears";
+  ASSERT_TRUE(screen::waitForMenu(dir, menu)) << "the main menu appears";
 
   // Spider is the first game button; its table replaces the menu's title band with felt.
   pointAt(24 + 92, 128 + 21, "click 1");
-  const double title = areaMean(menu, kLeft + 200, kTop + 20, 240, 60);
-  ASSERT_TRUE(waitFor(
-      [&] {
-        return std::abs(areaMean(shoot(dir, "table.png"), kLeft + 200, kTop + 20, 240, 60) - title) > 0.05;
-      },
-      20000));
+  const double title = screen::titleBand(menu);
+  ASSERT_TRUE(
+      waitFor([&] { return std::abs(screen::titleBand(shoot(dir, "table.png")) - title) > 0.05; }, 20000));
   ASSERT_TRUE(program.running());
 
   // The deal button on the bar; the deal takes a few seconds of flying cards.
