@@ -12,7 +12,7 @@
 
 namespace lang {
 bool AccordianCanvas::instanceOf(const char* name) const {
-  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+  return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
 void AccordianCanvas::init(const String& folder, User* settings, const String& dataName, int) {
@@ -67,10 +67,6 @@ void AccordianCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extr
     sprite->moveTo(x, y, table::moveSteps(x - sprite->getX(), y - sprite->getY()) + extraSteps);
   else
     sprite->setLocation(x, y);
-}
-
-void AccordianCanvas::layoutCards() {
-  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
 }
 
 CardSprite* AccordianCanvas::cardUnder(int x, int y, bool visibleOnly) const {

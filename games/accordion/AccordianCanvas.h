@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/CardSprite.h"
 #include "games/accordion/AccordianState.h"
-#include "shell/SolitaireCanvas.h"
+#include "shell/CardTable.h"
 
 namespace lang {
 
@@ -9,7 +9,7 @@ namespace lang {
 // neighbour. There is no dragging: a click chooses a pile (it rises a little) and a second
 // click plays it onto the pile clicked, one or three places to its left. The pile under the
 // pointer opens the row so that the card beside it can be read.
-class AccordianCanvas : public SolitaireCanvas {
+class AccordianCanvas : public CardTable {
  public:
   // Sprite places.
   enum {
@@ -57,8 +57,7 @@ class AccordianCanvas : public SolitaireCanvas {
   int cardY(int pile) const;
   // Sends the sprite where its pile and index say; animated it flies there in
   // distance / 40 + 2 + extraSteps steps.
-  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
-  void layoutCards();
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   void selectPile(int pile);
   // Plays the chosen pile onto `pile`; false when none was chosen or the move is refused.
   bool completeMove(int pile);

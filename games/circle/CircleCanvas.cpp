@@ -27,7 +27,7 @@ constexpr int kTurnPauseFrames = 2;  // between the two cards of a stock turn
 }  // namespace
 
 bool CircleCanvas::instanceOf(const char* name) const {
-  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+  return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
 void CircleCanvas::init(const String& folder, User* settings, const String& dataName, int) {
@@ -102,16 +102,7 @@ void CircleCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSt
   if (sprite == nullptr || sprite->getPile() < 0 || sprite->getPile() >= kPiles) return;
   const Place at = cardPlace(sprite->getPile(), sprite->getPosition());
   turn(sprite, at.angle);
-  if (animate) {
-    if (sprite->getTargetX() != at.x || sprite->getTargetY() != at.y)
-      sprite->moveTo(at.x, at.y, table::moveSteps(at.x - sprite->getX(), at.y - sprite->getY()) + extraSteps);
-  } else if (sprite->getX() != at.x || sprite->getY() != at.y) {
-    sprite->setLocation(at.x, at.y);
-  }
-}
-
-void CircleCanvas::layoutCards() {
-  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+  moveCardTo(sprite, at.x, at.y, animate, extraSteps);
 }
 
 CardSprite* CircleCanvas::cardUnder(int x, int y) const {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/CardSprite.h"
 #include "games/circle/CircleState.h"
-#include "shell/SolitaireCanvas.h"
+#include "shell/CardTable.h"
 
 namespace lang {
 
@@ -9,7 +9,7 @@ namespace lang {
 // clock piles round them, each turned to face the centre and fanned towards it. There is no
 // dragging and no hover: a click on the stock turns two cards, a click on a pile chooses it,
 // a second click removes a pair, and a king goes on its own first click.
-class CircleCanvas : public SolitaireCanvas {
+class CircleCanvas : public CardTable {
  public:
   // Sprite places.
   enum {
@@ -57,8 +57,7 @@ class CircleCanvas : public SolitaireCanvas {
   Place cardPlace(int pile, int index) const;
   // The turn of a clock pile's cards: upright at twelve o'clock, upside down at six.
   static int pileAngle(int pile);
-  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
-  void layoutCards();
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   // The top cards of piles a and b (one card when a = b) fly to the gather point and leave play.
   bool animatePair(int a, int b);
   void showStockDeal();

@@ -16,7 +16,7 @@ StockWasteTable::StockWasteTable(int gameIndex, const char* tableKey)
     : m_nGameIndex(gameIndex), m_tableKey(tableKey) {}
 
 bool StockWasteTable::instanceOf(const char* name) const {
-  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+  return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
 void StockWasteTable::setup(ImageArray* images, ObjectArray* sounds) {
@@ -71,15 +71,7 @@ void StockWasteTable::placeCardSprite(CardSprite* sprite, bool animate, int extr
   const int pile = sprite->getPile();
   if (pile < 0 || pile >= kPiles) return;
   const Centre c = cardCentre(pile, sprite->getPosition(), s->pile(pile).count());
-  if (sprite->getTargetX() == c.x && sprite->getTargetY() == c.y) return;
-  if (animate)
-    sprite->moveTo(c.x, c.y, table::moveSteps(c.x - sprite->getX(), c.y - sprite->getY()) + extraSteps);
-  else
-    sprite->setLocation(c.x, c.y);
-}
-
-void StockWasteTable::layoutCards() {
-  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+  moveCardTo(sprite, c.x, c.y, animate, extraSteps);
 }
 
 int StockWasteTable::pileHeight(int) const { return m_nCardHeight; }

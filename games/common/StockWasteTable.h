@@ -2,7 +2,7 @@
 #include "base/Ref.h"
 #include "engine/CardSprite.h"
 #include "games/common/StockWasteState.h"
-#include "shell/SolitaireCanvas.h"
+#include "shell/CardTable.h"
 
 namespace lang {
 
@@ -12,7 +12,7 @@ namespace lang {
 // waste or turns it over, drops on the pile of largest overlap, and a double click that
 // sends a card to the first foundation that takes it. Each game gives its pile places,
 // how its piles fan, and what it deals first.
-class StockWasteTable : public SolitaireCanvas {
+class StockWasteTable : public CardTable {
  public:
   // Sprite places.
   enum {
@@ -57,8 +57,7 @@ class StockWasteTable : public SolitaireCanvas {
     int x, y;
   };
   virtual Centre cardCentre(int pile, int index, int count) const = 0;
-  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
-  void layoutCards();
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   void showState() override;
   // A pile's top card (spriteIndex -1: the sprite showing it) taken up alone.
   void pickUpTopCard(int pile, int spriteIndex);

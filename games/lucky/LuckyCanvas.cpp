@@ -27,7 +27,7 @@ void turn(CardSprite* sprite, int angle) {
 }  // namespace
 
 bool LuckyCanvas::instanceOf(const char* name) const {
-  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+  return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
 void LuckyCanvas::init(const String& folder, User* settings, const String& dataName, int) {
@@ -119,19 +119,11 @@ LuckyCanvas::Place LuckyCanvas::cardPlace(int pile, int index) const {
   return at;
 }
 
-void LuckyCanvas::placeCardSprite(CardSprite* sprite, bool animate) {
+void LuckyCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) {
   if (sprite == nullptr || sprite->getPile() < 0 || sprite->getPile() >= kPiles) return;
   const Place at = cardPlace(sprite->getPile(), sprite->getPosition());
   turn(sprite, at.angle);
-  if (sprite->getTargetX() == at.x && sprite->getTargetY() == at.y) return;
-  if (animate)
-    sprite->moveTo(at.x, at.y, table::moveSteps(at.x - sprite->getX(), at.y - sprite->getY()));
-  else
-    sprite->setLocation(at.x, at.y);
-}
-
-void LuckyCanvas::layoutCards() {
-  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true);
+  moveCardTo(sprite, at.x, at.y, animate, extraSteps);
 }
 
 int LuckyCanvas::pileHitPercent(int pile, int x, int y) const {
@@ -197,7 +189,7 @@ void LuckyCanvas::showState() {
         setCardFace(card, pile.visible(i));
         card->setPlace(p, i);
         card->setShadow(0, 0, 0, 0);
-        placeCardSprite(card, false);
+        placeCardSprite(card, false, 0);
       }
     }
     // Every card of the pack lies in a pile; a sprite left over belongs to none, or a
@@ -407,7 +399,7 @@ bool LuckyCanvas::completeMove(int target) {
   }
   // Placed once the state holds the cards, so that the fan's shape counts them.
   const bool moved = s->move(m_nDragSource, target);
-  for (int i = 0; i < held; ++i) placeCardSprite(m_draggedCards->elementAs<CardSprite>(i), true);
+  for (int i = 0; i < held; ++i) placeCardSprite(m_draggedCards->elementAs<CardSprite>(i), true, 0);
   m_bAnimating = true;
   m_nShownScore = s->getScore();
   showScore(m_nShownScore);
@@ -441,7 +433,7 @@ void LuckyCanvas::cancelDrag() {
     CardSprite* card = m_draggedCards->elementAs<CardSprite>(i);
     if (card == nullptr) continue;
     card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true);
+    placeCardSprite(card, true, 0);
   }
   m_draggedCards->removeAllElements();
   m_nPhase = table::kPlaying;

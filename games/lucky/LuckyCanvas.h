@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/CardSprite.h"
 #include "games/lucky/LuckyState.h"
-#include "shell/SolitaireCanvas.h"
+#include "shell/CardTable.h"
 
 namespace lang {
 
@@ -10,7 +10,7 @@ namespace lang {
 // to its foundation; the fan under the pointer opens above the hovered card; the space bar
 // plays every card that can go up, one after the other. What may move is the state's move
 // table's decision alone.
-class LuckyCanvas : public SolitaireCanvas {
+class LuckyCanvas : public CardTable {
  public:
   // Sprite places.
   enum {
@@ -65,8 +65,7 @@ class LuckyCanvas : public SolitaireCanvas {
     int x, y, angle;
   };
   Place cardPlace(int pile, int index) const;
-  void placeCardSprite(CardSprite* sprite, bool animate);
-  void layoutCards();
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   // How much of a card held at the pointer covers the pile's area: 100 with the pointer on it.
   int pileHitPercent(int pile, int x, int y) const;
   void pickUpTopCard(int pile, CardSprite* sprite);

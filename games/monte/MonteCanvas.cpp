@@ -28,7 +28,7 @@ void unturn(CardSprite* sprite) {
 }  // namespace
 
 bool MonteCanvas::instanceOf(const char* name) const {
-  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+  return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
 void MonteCanvas::init(const String& folder, User* settings, const String& dataName, int) {
@@ -99,16 +99,11 @@ int MonteCanvas::cardY(int pile, int index) const {
   return getPileY(pile) + m_nCardHeight / 2 + (pile == MonteState::kStock ? stockStep(index) : 0);
 }
 
-void MonteCanvas::placeCardSprite(CardSprite* sprite, bool animate) {
+void MonteCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) {
   if (sprite == nullptr || sprite->getPile() < 0 || sprite->getPile() >= kPiles) return;
   const int x = cardX(sprite->getPile()), y = cardY(sprite->getPile(), sprite->getPosition());
   unturn(sprite);
-  if (animate) {
-    if (sprite->getTargetX() != x || sprite->getTargetY() != y)
-      sprite->moveTo(x, y, table::moveSteps(x - sprite->getX(), y - sprite->getY()));
-  } else if (sprite->getX() != x || sprite->getY() != y) {
-    sprite->setLocation(x, y);
-  }
+  moveCardTo(sprite, x, y, animate, extraSteps);
 }
 
 Rectangle MonteCanvas::stockArea() const {
@@ -186,7 +181,7 @@ void MonteCanvas::dealCardSprites() {
     setCardFace(card, -1);
     card->setPlace(MonteState::kStock, i);
     card->setLocation(m_nDealX, m_nDealY);
-    placeCardSprite(card, true);
+    placeCardSprite(card, true, 0);
   }
 }
 
@@ -203,7 +198,7 @@ void MonteCanvas::showState() {
       setCardFace(card, s->pile(c).visible(0));
       card->setPlace(c, 0);
       card->setShadow(0, 0, 0, 0);
-      placeCardSprite(card, false);
+      placeCardSprite(card, false, 0);
     }
     const CardPile& stock = s->pile(MonteState::kStock);
     for (int i = 0; i < stock.count(); ++i) {
@@ -212,7 +207,7 @@ void MonteCanvas::showState() {
       setCardFace(card, -1);
       card->setPlace(MonteState::kStock, i);
       card->setShadow(0, 0, 0, 0);
-      placeCardSprite(card, false);
+      placeCardSprite(card, false, 0);
     }
     for (; next <= kLastCardSprite; ++next) {
       if (CardSprite* card = cardAt(next)) {
@@ -308,7 +303,7 @@ void MonteCanvas::animateCompact() {
       card->setPlace(next, 0);
       bringToFront(card);
       --end;
-      placeCardSprite(card, true);
+      placeCardSprite(card, true, 0);
       m_bAnimating = true;
       waitWhileAnimating();
     } else {
@@ -323,7 +318,7 @@ void MonteCanvas::animateCompact() {
     bringToFront(card);
     card->setPlace(next, 0);
     setCardFace(card, s->pile(next).visible(0));
-    placeCardSprite(card, true);
+    placeCardSprite(card, true, 0);
     m_bAnimating = true;
     waitWhileAnimating();
   }

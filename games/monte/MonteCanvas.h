@@ -2,7 +2,7 @@
 #include "base/Rectangle.h"
 #include "engine/CardSprite.h"
 #include "games/monte/MonteState.h"
-#include "shell/SolitaireCanvas.h"
+#include "shell/CardTable.h"
 
 namespace lang {
 
@@ -10,7 +10,7 @@ namespace lang {
 // clicks remove a pair of neighbours of equal rank, a frame marking the first; a click on
 // the stock closes the gaps card by card and refills the grid from the stock. A tool tip on
 // the stock says what a click there would do.
-class MonteCanvas : public SolitaireCanvas {
+class MonteCanvas : public CardTable {
  public:
   // Sprite places.
   enum {
@@ -56,7 +56,7 @@ class MonteCanvas : public SolitaireCanvas {
   int cardY(int pile, int index) const;
   // How far below the stock's place its card at index lies.
   static int stockStep(int index);
-  void placeCardSprite(CardSprite* sprite, bool animate);
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   // The stock's tool tip for what a click there would do.
   void showStatus();
   // What the tool tip says now; empty when there is none.

@@ -1,7 +1,6 @@
 #include "games/propeller/PropellerCanvas.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "base/Dimension.h"
@@ -37,7 +36,7 @@ void turnTo(CardSprite* sprite, int angle) {
 }  // namespace
 
 bool PropellerCanvas::instanceOf(const char* name) const {
-  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+  return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
 int PropellerCanvas::pileAngle(int pile) { return pile >= 0 && pile < kPiles ? kPlaces[pile].angle : 0; }
@@ -101,19 +100,7 @@ void PropellerCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extr
   if (pile < 0 || pile >= kPiles) return;
   const int x = cardX(pile), y = cardY(pile, sprite->getPosition());
   turnTo(sprite, pileAngle(pile));
-  if (animate) {
-    if (sprite->getTargetX() == x && sprite->getTargetY() == y) return;
-    const int dx = x - sprite->getX(), dy = y - sprite->getY();
-    const int distance =
-        static_cast<int>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-    sprite->moveTo(x, y, distance / 40 + 2 + extraSteps);
-  } else if (sprite->getX() != x || sprite->getY() != y) {
-    sprite->setLocation(x, y);
-  }
-}
-
-void PropellerCanvas::layoutCards() {
-  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+  moveCardTo(sprite, x, y, animate, extraSteps);
 }
 
 int PropellerCanvas::pileHitPercent(int pile, int x, int y) const {

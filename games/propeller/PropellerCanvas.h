@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/CardSprite.h"
 #include "games/propeller/PropellerState.h"
-#include "shell/SolitaireCanvas.h"
+#include "shell/CardTable.h"
 
 namespace lang {
 
@@ -9,7 +9,7 @@ namespace lang {
 // drawn turned towards the corners, the stock growing down the top left and the waste up
 // the bottom left. One card is held at a time; a double click sends it to the first blade
 // (or the centre, or the waste) that takes it, and a drop goes to the pile it lies on most.
-class PropellerCanvas : public SolitaireCanvas {
+class PropellerCanvas : public CardTable {
  public:
   // Sprite places.
   enum {
@@ -55,8 +55,7 @@ class PropellerCanvas : public SolitaireCanvas {
   // waste up.
   int cardX(int pile) const;
   int cardY(int pile, int index) const;
-  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
-  void layoutCards();
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   void showState() override;
   void pickUpCard(int pile, int spriteIndex);
   int pileHitPercent(int pile, int x, int y) const;

@@ -23,7 +23,7 @@ constexpr fan::Shape kColumnShape{18, 220};
 }  // namespace
 
 bool RussianCanvas::instanceOf(const char* name) const {
-  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+  return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
 void RussianCanvas::init(const String& folder, User* settings, const String& dataName, int) {
@@ -85,15 +85,7 @@ void RussianCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraS
   const int opened = m_openedCard && m_openedCard->getPile() == pile ? m_openedCard->getPosition() : -1;
   const Centre c =
       cardCentre(pile, sprite->getPosition(), s->pile(pile).count(), s->firstFaceUp(pile), opened);
-  if (sprite->getTargetX() == c.x && sprite->getTargetY() == c.y) return;
-  if (animate)
-    sprite->moveTo(c.x, c.y, table::moveSteps(c.x - sprite->getX(), c.y - sprite->getY()) + extraSteps);
-  else
-    sprite->setLocation(c.x, c.y);
-}
-
-void RussianCanvas::layoutCards() {
-  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+  moveCardTo(sprite, c.x, c.y, animate, extraSteps);
 }
 
 bool RussianCanvas::hitPile(int pile, int x, int y) {

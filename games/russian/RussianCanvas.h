@@ -2,7 +2,7 @@
 #include "base/Ref.h"
 #include "engine/CardSprite.h"
 #include "games/russian/RussianState.h"
-#include "shell/SolitaireCanvas.h"
+#include "shell/CardTable.h"
 
 namespace lang {
 
@@ -10,7 +10,7 @@ namespace lang {
 // buried face-up card under the pointer opens its column; any face-up card is taken up with
 // everything on it and dropped on the pile under the pointer. A double click or the space
 // key sends cards to the foundations.
-class RussianCanvas : public SolitaireCanvas {
+class RussianCanvas : public CardTable {
  public:
   // Sprite places.
   enum {
@@ -54,8 +54,7 @@ class RussianCanvas : public SolitaireCanvas {
 
   // The pile's area holds the point: a card, or a column's fan.
   bool hitPile(int pile, int x, int y);
-  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
-  void layoutCards();
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   void showState() override;
   void pickUpTopCard(int pile, CardSprite* sprite);
   void pickUpGroup(int pile, int spriteIndex);

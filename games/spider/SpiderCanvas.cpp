@@ -21,7 +21,7 @@ constexpr int kRowPauseFrames = 2;
 }  // namespace
 
 bool SpiderCanvas::instanceOf(const char* name) const {
-  return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
+  return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
 void SpiderCanvas::init(const String& folder, User* settings, const String& dataName, int) {
@@ -92,15 +92,7 @@ void SpiderCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSt
   const int hovered = m_hoveredCard && m_hoveredCard->getPile() == pile ? m_hoveredCard->getPosition() : -1;
   const Centre c =
       cardCentre(pile, sprite->getPosition(), s->pile(pile).count(), s->firstFaceUp(pile), hovered);
-  if (sprite->getTargetX() == c.x && sprite->getTargetY() == c.y) return;
-  if (animate)
-    sprite->moveTo(c.x, c.y, table::moveSteps(c.x - sprite->getX(), c.y - sprite->getY()) + extraSteps);
-  else
-    sprite->setLocation(c.x, c.y);
-}
-
-void SpiderCanvas::layoutCards() {
-  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) placeCardSprite(cardAt(i), true, 0);
+  moveCardTo(sprite, c.x, c.y, animate, extraSteps);
 }
 
 void SpiderCanvas::setHoveredCard(CardSprite* card) { m_hoveredCard.reset(card); }

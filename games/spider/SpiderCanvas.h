@@ -2,7 +2,7 @@
 #include "base/Ref.h"
 #include "engine/CardSprite.h"
 #include "games/spider/SpiderState.h"
-#include "shell/SolitaireCanvas.h"
+#include "shell/CardTable.h"
 
 namespace lang {
 
@@ -10,7 +10,7 @@ namespace lang {
 // columns below. Columns fan out and squeeze to stay above the bar; the column under
 // the pointer opens above the hovered card so that a buried run can be read. Runs are
 // dropped on the pile they overlap most.
-class SpiderCanvas : public SolitaireCanvas {
+class SpiderCanvas : public CardTable {
  public:
   // Sprite places.
   enum {
@@ -53,8 +53,7 @@ class SpiderCanvas : public SolitaireCanvas {
 
   // Sends the sprite to its place in its pile (its centre); with animation it flies
   // there in distance / 40 + 2 + extraSteps steps.
-  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps);
-  void layoutCards();
+  void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   void showState() override;
   void pickUpTopCard(int pile, int spriteIndex);
   void pickUpGroup(int pile, int spriteIndex);
