@@ -1,5 +1,7 @@
 #include "shell/CardTable.h"
 
+#include "base/SyncLock.h"
+#include "base/Vector.h"
 #include "shell/TableRules.h"
 
 namespace lang {
@@ -10,6 +12,50 @@ bool CardTable::instanceOf(const char* name) const {
 
 void CardTable::layoutCards() {
   for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) placeCardSprite(cardAt(i), true, 0);
+}
+
+void CardTable::showState() {
+  // One change: the render thread never draws a table half laid out.
+  SyncLock lock(this, true);
+  forgetMarks();
+  m_draggedCards->removeAllElements();
+  if (m_state && !m_state->isFinished()) {
+    m_nPhase = table::kPlaying;
+    int next = layPiles(m_nFirstCard);
+    // Sprites left over belong to no pile, so no search for a pile's card finds them.
+    for (; hasCardRange() && next <= m_nLastCard; ++next) {
+      if (CardSprite* card = cardAt(next)) {
+        card->setPlace(-1, -1);
+        card->setVisible(false);
+      }
+    }
+    m_nShownScore = m_state->getScore();
+    showScore(m_nShownScore);
+    setMusicPlaying(true);
+  } else {
+    m_nPhase = table::kGameOver;
+    setMusicPlaying(false);
+  }
+  followUndo();
+  showDealOrInstructions();
+}
+
+int CardTable::layPiles(int next) {
+  for (int p = 0; m_state && p < m_state->pileCount(); ++p) next = layPile(p, next);
+  return next;
+}
+
+int CardTable::layPile(int pile, int next, int faceUpFrom) {
+  const CardPile& cards = m_state->pile(pile);
+  for (int i = 0; i < cards.count(); ++i) {
+    CardSprite* card = cardAt(next++);
+    if (card == nullptr) continue;
+    setCardFace(card, i < faceUpFrom ? -1 : cards.visible(i));
+    card->setPlace(pile, i);
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, false, 0);
+  }
+  return next;
 }
 
 void CardTable::moveCardTo(CardSprite* sprite, int x, int y, bool animate, int extraSteps) {

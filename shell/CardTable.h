@@ -17,9 +17,22 @@ class CardTable : public SolitaireCanvas {
   virtual void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) = 0;
   // Every card sprite of the range flies to its place.
   void layoutCards();
+  // The table as the state stands, without flights: with a game in progress every card on a
+  // sprite of the range at its place (phase 4, the score shown, the music playing), the
+  // sprites left over hidden; otherwise phase 1 and the music paused. Undo follows the state.
+  void showState() override;
 
  protected:
   CardTable() = default;
+  // What the pointer marked (an opened column, a hovered card, a chosen pile) is forgotten:
+  // before a deal, a redisplay and the game's end.
+  virtual void forgetMarks() {}
+  // Lays the piles' cards on the card sprites from `next` on and answers the first sprite
+  // left over: every pile in turn, each card as the state shows it. A game that draws its
+  // piles in another order or shows other faces lays them with layPile.
+  virtual int layPiles(int next);
+  // One pile's cards on the sprites from `next` on; the cards below `faceUpFrom` show their backs.
+  int layPile(int pile, int next, int faceUpFrom = 0);
   // The end of every placement: animated, a sprite already bound for (x, y) goes on with its
   // flight; otherwise the sprite stands at (x, y), its flight over.
   static void moveCardTo(CardSprite* sprite, int x, int y, bool animate, int extraSteps);

@@ -94,41 +94,9 @@ void AccordianCanvas::dealCardSprites() {
   }
 }
 
-void AccordianCanvas::showState() {
-  AccordianState* s = accordion();
+void AccordianCanvas::forgetMarks() {
   m_nSelectedPile = -1;
   m_hoveredCard = nullptr;
-  if (s != nullptr && !s->isFinished()) {
-    m_nPhase = table::kPlaying;
-    int next = kFirstCardSprite;
-    for (int p = 0; p < s->pileCount(); ++p) {
-      const CardPile& pile = s->pile(p);
-      for (int i = 0; i < pile.count(); ++i) {
-        CardSprite* card = cardAt(next++);
-        if (card == nullptr) continue;
-        setCardFace(card, pile.visible(i));
-        card->setPlace(p, i);
-        card->setShadow(0, 0, 0, 0);
-        placeCardSprite(card, false, 0);
-      }
-    }
-    for (; next <= kLastCardSprite; ++next) {
-      if (CardSprite* card = cardAt(next)) {
-        card->setPlace(-1, 0);  // or a search by pile would find it
-        card->setVisible(false);
-      }
-    }
-    if (m_dealButton) m_dealButton->setEnabled(false);
-    followUndo();
-    m_nShownScore = s->getScore();
-    showScore(m_nShownScore);
-    setMusicPlaying(true);
-  } else {
-    m_nPhase = table::kGameOver;
-    if (ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite)) undo->setEnabled(false);
-    setMusicPlaying(false);
-  }
-  showDealOrInstructions();
 }
 
 // ---- Input ---------------------------------------------------------------------------------

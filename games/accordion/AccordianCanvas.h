@@ -61,7 +61,6 @@ class AccordianCanvas : public CardTable {
   void selectPile(int pile);
   // Plays the chosen pile onto `pile`; false when none was chosen or the move is refused.
   bool completeMove(int pile);
-  void showState() override;
 
   AccordianState* accordion() const { return static_cast<AccordianState*>(m_state.get()); }
   int getSelectedPile() const { return m_nSelectedPile; }
@@ -70,6 +69,7 @@ class AccordianCanvas : public CardTable {
  protected:
   // Sizes and index ranges; the layout data is read after this.
   void dealCardSprites() override;
+  void forgetMarks() override;
   // The topmost card sprite containing the point; visible ones only when asked.
   CardSprite* cardUnder(int x, int y, bool visibleOnly) const;
 

@@ -152,43 +152,9 @@ void CircleCanvas::dealCardSprites() {
   }
 }
 
-void CircleCanvas::showState() {
-  SyncLock lock(this, true);
-  CircleState* s = circle();
-  m_nSelectedPile = -1;
-  if (s != nullptr && !s->isFinished()) {
-    m_nPhase = table::kPlaying;
-    int next = kFirstCardSprite;
-    auto show = [&](int p) {
-      const CardPile& pile = s->pile(p);
-      for (int i = 0; i < pile.count(); ++i) {
-        CardSprite* card = cardAt(next++);
-        if (card == nullptr) continue;
-        setCardFace(card, pile.visible(i));
-        card->setPlace(p, i);
-        card->setShadow(0, 0, 0, 0);
-        placeCardSprite(card, false, 0);
-      }
-    };
-    for (int p = CircleState::kFirstDiscard; p < kPiles; ++p) show(p);
-    show(CircleState::kStock);
-    for (; next <= kLastCardSprite; ++next) {
-      if (CardSprite* card = cardAt(next)) {
-        card->setPlace(-1, 0);
-        card->setVisible(false);
-      }
-    }
-    if (m_dealButton) m_dealButton->setEnabled(false);
-    m_nShownScore = s->getScore();
-    showScore(m_nShownScore);
-    setMusicPlaying(true);
-  } else {
-    if (m_dealButton) m_dealButton->setEnabled(true);
-    m_nPhase = table::kGameOver;
-    setMusicPlaying(false);
-  }
-  followUndo();
-  showDealOrInstructions();
+int CircleCanvas::layPiles(int next) {
+  for (int p = CircleState::kFirstDiscard; p < kPiles; ++p) next = layPile(p, next);
+  return layPile(CircleState::kStock, next);
 }
 
 // ---- Input ---------------------------------------------------------------------------------

@@ -61,7 +61,6 @@ class CircleCanvas : public CardTable {
   // The top cards of piles a and b (one card when a = b) fly to the gather point and leave play.
   bool animatePair(int a, int b);
   void showStockDeal();
-  void showState() override;
 
   CircleState* circle() const { return static_cast<CircleState*>(m_state.get()); }
   int getSelectedPile() const { return m_nSelectedPile; }
@@ -71,6 +70,9 @@ class CircleCanvas : public CardTable {
  protected:
   void gatherCards(bool animate) override;
   void dealCardSprites() override;
+  void forgetMarks() override { m_nSelectedPile = -1; }
+  // The stock is laid last, over the piles round it.
+  int layPiles(int next) override;
   CardSprite* cardUnder(int x, int y) const;
   // A turned card only rebuilds its picture when its turn changes.
   static void turn(CardSprite* sprite, int angle);

@@ -58,6 +58,7 @@ class StockWasteTable : public CardTable {
   };
   virtual Centre cardCentre(int pile, int index, int count) const = 0;
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
+  // The table as the state stands, the foundations' base-rank marks with it in play.
   void showState() override;
   // A pile's top card (spriteIndex -1: the sprite showing it) taken up alone.
   void pickUpTopCard(int pile, int spriteIndex);
@@ -88,6 +89,7 @@ class StockWasteTable : public CardTable {
   // The cards a deal lays out before the stock; dealNext for each.
   virtual void dealOpening() = 0;
   void dealCardSprites() override;
+  void forgetMarks() override { setOpenedCard(nullptr); }
   // The next card sprite takes the pile's card and flies to it from the deal origin; with a
   // pause, the deck animates and the deal sounds.
   CardSprite* dealNext(int pile, int index, int pauseFrames);

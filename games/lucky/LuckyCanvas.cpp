@@ -174,45 +174,6 @@ void LuckyCanvas::dealCardSprites() {
   }
 }
 
-void LuckyCanvas::showState() {
-  SyncLock lock(this, true);
-  LuckyState* s = lucky();
-  m_hoveredCard = nullptr;
-  if (s != nullptr && !s->isFinished()) {
-    m_nPhase = table::kPlaying;
-    int next = kFirstCardSprite;
-    for (int p = 0; p < kPiles; ++p) {
-      const CardPile& pile = s->pile(p);
-      for (int i = 0; i < pile.count(); ++i) {
-        CardSprite* card = cardAt(next++);
-        if (card == nullptr) continue;
-        setCardFace(card, pile.visible(i));
-        card->setPlace(p, i);
-        card->setShadow(0, 0, 0, 0);
-        placeCardSprite(card, false, 0);
-      }
-    }
-    // Every card of the pack lies in a pile; a sprite left over belongs to none, or a
-    // search by pile would find it.
-    for (; next <= kLastCardSprite; ++next) {
-      if (CardSprite* card = cardAt(next)) {
-        card->setPlace(-1, 0);
-        card->setVisible(false);
-      }
-    }
-    if (m_dealButton) m_dealButton->setEnabled(false);
-    followUndo();
-    m_nShownScore = s->getScore();
-    showScore(m_nShownScore);
-    setMusicPlaying(true);
-  } else {
-    m_nPhase = table::kGameOver;
-    if (ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite)) undo->setEnabled(false);
-    setMusicPlaying(false);
-  }
-  showDealOrInstructions();
-}
-
 // ---- Input ---------------------------------------------------------------------------------
 
 int LuckyCanvas::foundationFor(int source) const {

@@ -73,7 +73,6 @@ class LuckyCanvas : public CardTable {
   bool completeMove(int target);
   void dropOnPile(int target);
   void cancelDrag();
-  void showState() override;
 
   LuckyState* lucky() const { return static_cast<LuckyState*>(m_state.get()); }
   CardSprite* getHoveredCard() const { return m_hoveredCard; }
@@ -84,6 +83,7 @@ class LuckyCanvas : public CardTable {
 
  protected:
   void dealCardSprites() override;
+  void forgetMarks() override { m_hoveredCard = nullptr; }
   // The first foundation the move table lets the held card's source reach; -1 for none.
   int foundationFor(int source) const;
   // The card range index of a sprite; -1 when it is not there.

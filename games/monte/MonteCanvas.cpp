@@ -186,48 +186,13 @@ void MonteCanvas::dealCardSprites() {
 }
 
 void MonteCanvas::showState() {
-  SyncLock lock(this, true);
-  MonteState* s = monte();
-  if (s != nullptr && !s->isFinished()) {
-    m_nPhase = table::kPlaying;
-    int next = kFirstCardSprite;
-    for (int c = MonteState::kFirstCell; c <= MonteState::kLastCell; ++c) {
-      if (s->pile(c).count() == 0) continue;
-      CardSprite* card = cardAt(next++);
-      if (card == nullptr) continue;
-      setCardFace(card, s->pile(c).visible(0));
-      card->setPlace(c, 0);
-      card->setShadow(0, 0, 0, 0);
-      placeCardSprite(card, false, 0);
-    }
-    const CardPile& stock = s->pile(MonteState::kStock);
-    for (int i = 0; i < stock.count(); ++i) {
-      CardSprite* card = cardAt(next++);
-      if (card == nullptr) continue;
-      setCardFace(card, -1);
-      card->setPlace(MonteState::kStock, i);
-      card->setShadow(0, 0, 0, 0);
-      placeCardSprite(card, false, 0);
-    }
-    for (; next <= kLastCardSprite; ++next) {
-      if (CardSprite* card = cardAt(next)) {
-        card->setPlace(-1, 0);
-        card->setVisible(false);
-      }
-    }
-    select(-1);
-    if (m_dealButton) m_dealButton->setEnabled(false);
-    m_nShownScore = s->getScore();
-    showScore(m_nShownScore);
-    setMusicPlaying(true);
-  } else {
-    if (m_dealButton) m_dealButton->setEnabled(true);
-    m_nPhase = table::kGameOver;
-    setMusicPlaying(false);
-  }
-  followUndo();
+  CardTable::showState();
   showStatus();
-  showDealOrInstructions();
+}
+
+int MonteCanvas::layPiles(int next) {
+  for (int c = MonteState::kFirstCell; c <= MonteState::kLastCell; ++c) next = layPile(c, next);
+  return layPile(MonteState::kStock, next);
 }
 
 // ---- Input ---------------------------------------------------------------------------------

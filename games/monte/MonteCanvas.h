@@ -66,6 +66,7 @@ class MonteCanvas : public CardTable {
   void discardCard(int a, int b);
   // Shows a compaction and refill the state has made, card by card.
   void animateCompact();
+  // The table as the state stands, the stock's tool tip with it.
   void showState() override;
 
   MonteState* monte() const { return static_cast<MonteState*>(m_state.get()); }
@@ -76,6 +77,9 @@ class MonteCanvas : public CardTable {
  protected:
   void gatherCards(bool animate) override;
   void dealCardSprites() override;
+  void forgetMarks() override { select(-1); }
+  // The stock is laid last, over the grid.
+  int layPiles(int next) override;
   CardSprite* cardUnder(int x, int y) const;
   void select(int cell);
 

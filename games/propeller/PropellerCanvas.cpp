@@ -162,41 +162,12 @@ void PropellerCanvas::dealCardSprites() {
   for (int i = 0; i < stock; ++i) dealNext(PropellerState::kStock, i, i == stock - 1);
 }
 
-void PropellerCanvas::showState() {
-  PropellerState* s = propeller();
-  if (s != nullptr && !s->isFinished()) {
-    SyncLock lock(this, true);
-    m_nPhase = table::kPlaying;
-    int next = kFirstCardSprite;
-    for (int p = 0; p < kPiles; ++p) {
-      const CardPile& pile = s->pile(p);
-      for (int i = 0; i < pile.count(); ++i) {
-        CardSprite* card = cardAt(next++);
-        if (card == nullptr) continue;
-        const bool faceUp = p != PropellerState::kStock || i == pile.count() - 1;
-        setCardFace(card, faceUp ? pile.visible(i) : -1);
-        card->setPlace(p, i);
-        card->setShadow(0, 0, 0, 0);
-        placeCardSprite(card, false, 0);
-      }
-    }
-    // Sprites left over belong to no pile, so no search for a pile's card finds them.
-    for (; next <= kLastCardSprite; ++next) {
-      if (CardSprite* card = cardAt(next)) {
-        card->setPlace(-1, -1);
-        card->setVisible(false);
-      }
-    }
-    m_draggedCards->removeAllElements();
-    m_nShownScore = s->getScore();
-    showScore(m_nShownScore);
-    setMusicPlaying(true);
-  } else {
-    m_nPhase = table::kGameOver;
-    setMusicPlaying(false);
+int PropellerCanvas::layPiles(int next) {
+  for (int p = 0; p < kPiles; ++p) {
+    const int faceUpFrom = p == PropellerState::kStock ? propeller()->pile(p).count() - 1 : 0;
+    next = layPile(p, next, faceUpFrom);
   }
-  followUndo();
-  showDealOrInstructions();
+  return next;
 }
 
 // ---- Input ---------------------------------------------------------------------------------

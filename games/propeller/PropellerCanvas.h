@@ -56,7 +56,6 @@ class PropellerCanvas : public CardTable {
   int cardX(int pile) const;
   int cardY(int pile, int index) const;
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
-  void showState() override;
   void pickUpCard(int pile, int spriteIndex);
   int pileHitPercent(int pile, int x, int y) const;
   // The held card sent to the pile after a double click; false when the pile refuses it.
@@ -74,6 +73,8 @@ class PropellerCanvas : public CardTable {
  protected:
   void gatherCards(bool animate) override;
   void dealCardSprites() override;
+  // The stock shows its top card only.
+  int layPiles(int next) override;
   // The next card sprite takes the pile's card and flies to it from the deal point.
   CardSprite* dealNext(int pile, int index, bool faceUp);
   bool finishMove(int pile, bool homeward);

@@ -55,7 +55,6 @@ class RussianCanvas : public CardTable {
   // The pile's area holds the point: a card, or a column's fan.
   bool hitPile(int pile, int x, int y);
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
-  void showState() override;
   void pickUpTopCard(int pile, CardSprite* sprite);
   void pickUpGroup(int pile, int spriteIndex);
   bool completeMove(int target);
@@ -75,6 +74,7 @@ class RussianCanvas : public CardTable {
 
  protected:
   void dealCardSprites() override;
+  void forgetMarks() override { setOpenedCard(nullptr); }
   void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
   // The move of the held cards, with the sounds and settling of a drop (turn first, a
   // foundation rings) or of a move to a foundation (it always rings).

@@ -136,41 +136,6 @@ void SpiderCanvas::dealCardSprites() {
   }
 }
 
-void SpiderCanvas::showState() {
-  SpiderState* s = spider();
-  setHoveredCard(nullptr);
-  if (s != nullptr && !s->isFinished()) {
-    m_nPhase = table::kPlaying;
-    int next = kFirstCardSprite;
-    for (int p = 0; p < kPiles; ++p) {
-      const CardPile& pile = s->pile(p);
-      for (int i = 0; i < pile.count(); ++i) {
-        CardSprite* card = cardAt(next++);
-        if (card == nullptr) continue;
-        setCardFace(card, pile.visible(i));
-        card->setPlace(p, i);
-        placeCardSprite(card, false, 0);
-      }
-    }
-    // Sprites left over belong to no pile, so no search for a pile's card finds them.
-    for (; next <= kLastCardSprite; ++next) {
-      if (CardSprite* card = cardAt(next)) {
-        card->setPlace(-1, -1);
-        card->setVisible(false);
-      }
-    }
-    followUndo();
-    m_nShownScore = s->getScore();
-    showScore(m_nShownScore);
-    setMusicPlaying(true);
-  } else {
-    m_nPhase = table::kGameOver;
-    if (ButtonSprite* undo = spriteAs<ButtonSprite>(kUndoSprite)) undo->setEnabled(false);
-    setMusicPlaying(false);
-  }
-  showDealOrInstructions();
-}
-
 // ---- Input ---------------------------------------------------------------------------------
 
 bool SpiderCanvas::mousePressed(Event* e) {

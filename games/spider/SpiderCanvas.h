@@ -54,7 +54,6 @@ class SpiderCanvas : public CardTable {
   // Sends the sprite to its place in its pile (its centre); with animation it flies
   // there in distance / 40 + 2 + extraSteps steps.
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
-  void showState() override;
   void pickUpTopCard(int pile, int spriteIndex);
   void pickUpGroup(int pile, int spriteIndex);
   // How much of a held card at (x, y) lies on the pile: 100 when the point is on it.
@@ -88,6 +87,7 @@ class SpiderCanvas : public CardTable {
   int cardIndexOf(Sprite* sprite) const;
   // Puts a sprite into the table at index, holding one reference for it.
   void setHoveredCard(CardSprite* card);
+  void forgetMarks() override { setHoveredCard(nullptr); }
 
   int m_pileX[kPiles] = {};
   int m_pileY[kPiles] = {};
