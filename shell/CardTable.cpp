@@ -10,6 +10,21 @@ bool CardTable::instanceOf(const char* name) const {
   return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
 }
 
+bool CardTable::deal(bool fresh, bool sameDeal) {
+  forgetMarks();
+  m_draggedCards->removeAllElements();
+  return dealFlow(fresh, sameDeal);
+}
+
+void CardTable::gameEnded() {
+  forgetMarks();
+  endGame();
+}
+
+void CardTable::doCommand() { runCommand(); }
+
+void CardTable::askConfirm() { askConfirmBox(); }
+
 void CardTable::layoutCards() {
   for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) placeCardSprite(cardAt(i), true, 0);
 }

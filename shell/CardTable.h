@@ -12,6 +12,13 @@ class CardTable : public SolitaireCanvas {
   static const char* className() { return "CardTable"; }
   bool instanceOf(const char* name) const override;
 
+  // The shared flow: the marks forgotten and nothing held, the deal; the marks forgotten, the
+  // game's end; the menu commands and their question as every table has them.
+  bool deal(bool fresh, bool sameDeal) override;
+  void gameEnded() override;
+  void doCommand() override;
+  void askConfirm() override;
+
   // Sends the sprite to its place in its pile (by its centre); animated it flies there in
   // distance / 40 + 2 + extraSteps steps, otherwise it stands there at once.
   virtual void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) = 0;

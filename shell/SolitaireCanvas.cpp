@@ -951,6 +951,7 @@ bool SolitaireCanvas::initTable(int gameIndex, const String& folder, User* setti
   m_flow.winCountdown = v->winCountdown;
   m_flow.lossCountdown = v->lossCountdown;
   m_flow.undoButton = v->undoButton;
+  m_flow.replayCountsLoss = v->replayCountsLoss;
   m_bFlowTick = v->winCountdown > 0;
   if (m_gameName) m_gameName->setFrame(gameIndex);
   loadData(folder);
@@ -1165,6 +1166,7 @@ bool SolitaireCanvas::confirmBoxPressed(Event* e, int returnPhase) {
 void SolitaireCanvas::runCommand() {
   switch (m_nPendingCommand) {
     case table::kReplay:
+      if (m_flow.replayCountsLoss && m_state) m_state->forfeit();  // an unfinished deal counts lost
       deal(true, true);
       break;
     case table::kMainMenu:

@@ -187,6 +187,7 @@ class SolitaireCanvas : public GameCanvas {
     int undoButton = -1;  // -1: the game has none
     int winCountdown = 100;
     int lossCountdown = 124;
+    bool replayCountsLoss = false;
   };
 
   int getPhase() const { return m_nPhase; }

@@ -16,6 +16,7 @@ struct TableValues {
   int winCountdown;  // 0: the game runs its own win flow
   int lossCountdown;
   int undoButton;  // -1: the game has none
+  bool replayCountsLoss;  // replaying an unfinished deal counts it lost first
 };
 
 constexpr int kGames = 10;

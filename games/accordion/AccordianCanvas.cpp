@@ -80,12 +80,6 @@ CardSprite* AccordianCanvas::cardUnder(int x, int y, bool visibleOnly) const {
 
 // ---- Dealing -------------------------------------------------------------------------------
 
-bool AccordianCanvas::deal(bool fresh, bool sameDeal) {
-  m_nSelectedPile = -1;
-  m_hoveredCard = nullptr;
-  return dealFlow(fresh, sameDeal);
-}
-
 void AccordianCanvas::dealCardSprites() {
   AccordianState* s = accordion();
   for (int p = 0; s != nullptr && p < s->pileCount(); ++p) {
@@ -212,17 +206,5 @@ bool AccordianCanvas::completeMove(int target) {
   }
   return true;
 }
-
-// ---- The flow ------------------------------------------------------------------------------
-
-void AccordianCanvas::gameEnded() {
-  m_hoveredCard = nullptr;
-  m_nSelectedPile = -1;
-  endGame();
-}
-
-void AccordianCanvas::doCommand() { runCommand(); }
-
-void AccordianCanvas::askConfirm() { askConfirmBox(); }
 
 }  // namespace lang

@@ -45,12 +45,8 @@ class AccordianCanvas : public CardTable {
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  bool deal(bool fresh, bool sameDeal) override;
   bool mousePressed(Event* e) override;
   bool mouseMoved(Event* e) override;
-  void doCommand() override;
-  void askConfirm() override;
-  void gameEnded() override;
 
   // The centre of card `index` of `pile` in the row as it stands.
   int cardX(int pile, int index) const;

@@ -120,11 +120,6 @@ void CircleCanvas::gatherCards(bool animate) {
   SolitaireCanvas::gatherCards(animate);
 }
 
-bool CircleCanvas::deal(bool fresh, bool sameDeal) {
-  m_nSelectedPile = -1;
-  return dealFlow(fresh, sameDeal);
-}
-
 void CircleCanvas::dealCardSprites() {
   CircleState* s = circle();
   if (s == nullptr) return;
@@ -235,19 +230,5 @@ void CircleCanvas::showStockDeal() {
     placeCardSprite(card, true, 0);
   }
 }
-
-// ---- The flow ------------------------------------------------------------------------------
-
-void CircleCanvas::gameEnded() {
-  m_nSelectedPile = -1;
-  endGame();
-}
-
-void CircleCanvas::doCommand() {
-  if (m_nPendingCommand == table::kReplay && m_state) m_state->forfeit();  // an unfinished deal counts lost
-  runCommand();
-}
-
-void CircleCanvas::askConfirm() { askConfirmBox(); }
 
 }  // namespace lang

@@ -44,11 +44,7 @@ class CircleCanvas : public CardTable {
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  bool deal(bool fresh, bool sameDeal) override;
   bool mousePressed(Event* e) override;
-  void doCommand() override;
-  void askConfirm() override;
-  void gameEnded() override;
 
   // Where card `index` of `pile` stands (its centre) and its turn in degrees.
   struct Place {

@@ -106,11 +106,6 @@ void StockWasteTable::showMarks(bool on) {
 
 // ---- Dealing -------------------------------------------------------------------------------
 
-bool StockWasteTable::deal(bool fresh, bool sameDeal) {
-  setOpenedCard(nullptr);
-  return dealFlow(fresh, sameDeal);
-}
-
 void StockWasteTable::gatherCards(bool animate) {
   SolitaireCanvas::gatherCards(animate);
   showMarks(false);
@@ -386,16 +381,5 @@ void StockWasteTable::moveWasteSprites(int count) {
     if (card != nullptr && card->getPile() == waste) placeCardSprite(card, true, 0);
   }
 }
-
-// ---- The flow ------------------------------------------------------------------------------
-
-void StockWasteTable::gameEnded() {
-  setOpenedCard(nullptr);
-  endGame();
-}
-
-void StockWasteTable::doCommand() { runCommand(); }
-
-void StockWasteTable::askConfirm() { askConfirmBox(); }
 
 }  // namespace lang

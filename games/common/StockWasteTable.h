@@ -44,12 +44,8 @@ class StockWasteTable : public CardTable {
   bool instanceOf(const char* name) const override;
 
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  bool deal(bool fresh, bool sameDeal) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;
-  void doCommand() override;
-  void askConfirm() override;
-  void gameEnded() override;
   void gatherCards(bool animate) override;
 
   // Where a pile's card stands (its centre).

@@ -156,11 +156,6 @@ int LuckyCanvas::cardIndexOf(Sprite* sprite) const {
 
 // ---- Dealing -------------------------------------------------------------------------------
 
-bool LuckyCanvas::deal(bool fresh, bool sameDeal) {
-  m_hoveredCard = nullptr;
-  return dealFlow(fresh, sameDeal);
-}
-
 void LuckyCanvas::dealCardSprites() {
   LuckyState* s = lucky();
   if (s == nullptr) return;
@@ -416,16 +411,6 @@ void LuckyCanvas::autoPlay() {
 }
 
 // ---- The flow ------------------------------------------------------------------------------
-
-void LuckyCanvas::gameEnded() {
-  m_hoveredCard = nullptr;
-  endGame();
-}
-
-void LuckyCanvas::doCommand() {
-  if (m_nPendingCommand == table::kReplay && m_state) m_state->forfeit();  // an unfinished deal counts lost
-  runCommand();
-}
 
 void LuckyCanvas::askConfirm() {
   askConfirmBox();

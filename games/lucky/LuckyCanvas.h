@@ -45,13 +45,10 @@ class LuckyCanvas : public CardTable {
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  bool deal(bool fresh, bool sameDeal) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;
   bool mouseMoved(Event* e) override;
-  void doCommand() override;
   void askConfirm() override;
-  void gameEnded() override;
   void autoPlay() override;
 
   // The shape of a fan of n cards: each card turned `step` degrees less than the one below,

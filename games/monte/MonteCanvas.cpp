@@ -157,8 +157,7 @@ void MonteCanvas::gatherCards(bool animate) {
 }
 
 bool MonteCanvas::deal(bool fresh, bool sameDeal) {
-  select(-1);
-  if (!dealFlow(fresh, sameDeal)) return false;
+  if (!CardTable::deal(fresh, sameDeal)) return false;
   showStatus();
   return true;
 }
@@ -293,16 +292,8 @@ void MonteCanvas::animateCompact() {
 // ---- The flow ------------------------------------------------------------------------------
 
 void MonteCanvas::gameEnded() {
-  select(-1);
-  endGame();
+  CardTable::gameEnded();
   showStatus();
 }
-
-void MonteCanvas::doCommand() {
-  if (m_nPendingCommand == table::kReplay && m_state) m_state->forfeit();  // an unfinished deal counts lost
-  runCommand();
-}
-
-void MonteCanvas::askConfirm() { askConfirmBox(); }
 
 }  // namespace lang

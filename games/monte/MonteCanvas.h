@@ -47,8 +47,6 @@ class MonteCanvas : public CardTable {
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool deal(bool fresh, bool sameDeal) override;
   bool mousePressed(Event* e) override;
-  void doCommand() override;
-  void askConfirm() override;
   void gameEnded() override;
 
   // The centre of a card of the pile: a grid cell's, or the stock's stacked a pixel a card.

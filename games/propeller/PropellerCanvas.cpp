@@ -123,11 +123,6 @@ int PropellerCanvas::pileHitPercent(int pile, int x, int y) const {
 
 // ---- Dealing -------------------------------------------------------------------------------
 
-bool PropellerCanvas::deal(bool fresh, bool sameDeal) {
-  m_draggedCards->removeAllElements();
-  return dealFlow(fresh, sameDeal);
-}
-
 void PropellerCanvas::gatherCards(bool animate) {
   for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) turnTo(cardAt(i), 0);
   SolitaireCanvas::gatherCards(animate);
@@ -345,15 +340,8 @@ void PropellerCanvas::cancelDrag() {
 // ---- The flow ------------------------------------------------------------------------------
 
 void PropellerCanvas::gameEnded() {
-  endGame();
+  CardTable::gameEnded();
   if (m_nPhase == table::kGameOver) followUndo();
 }
-
-void PropellerCanvas::doCommand() {
-  if (m_nPendingCommand == table::kReplay && m_state) m_state->forfeit();  // an unfinished deal counts lost
-  runCommand();
-}
-
-void PropellerCanvas::askConfirm() { askConfirmBox(); }
 
 }  // namespace lang

@@ -42,11 +42,8 @@ class PropellerCanvas : public CardTable {
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  bool deal(bool fresh, bool sameDeal) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;
-  void doCommand() override;
-  void askConfirm() override;
   void gameEnded() override;
 
   // The angle a pile's cards are drawn at: the blades turn out to the corners.

@@ -99,11 +99,6 @@ bool RussianCanvas::hitPile(int pile, int x, int y) {
 
 // ---- Dealing -------------------------------------------------------------------------------
 
-bool RussianCanvas::deal(bool fresh, bool sameDeal) {
-  setOpenedCard(nullptr);
-  return dealFlow(fresh, sameDeal);
-}
-
 void RussianCanvas::dealCardSprites() {
   RussianState* s = russian();
   for (int row = 0; row <= 10; ++row) {
@@ -324,16 +319,5 @@ void RussianCanvas::autoPlay() {
     }
   }
 }
-
-// ---- The flow ------------------------------------------------------------------------------
-
-void RussianCanvas::gameEnded() {
-  setOpenedCard(nullptr);
-  endGame();
-}
-
-void RussianCanvas::doCommand() { runCommand(); }
-
-void RussianCanvas::askConfirm() { askConfirmBox(); }
 
 }  // namespace lang

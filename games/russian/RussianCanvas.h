@@ -43,13 +43,9 @@ class RussianCanvas : public CardTable {
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  bool deal(bool fresh, bool sameDeal) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;
   bool mouseMoved(Event* e) override;
-  void doCommand() override;
-  void askConfirm() override;
-  void gameEnded() override;
   void autoPlay() override;
 
   // The pile's area holds the point: a card, or a column's fan.

@@ -106,11 +106,6 @@ int SpiderCanvas::cardIndexOf(Sprite* sprite) const {
 
 // ---- Dealing -------------------------------------------------------------------------------
 
-bool SpiderCanvas::deal(bool fresh, bool sameDeal) {
-  setHoveredCard(nullptr);
-  return dealFlow(fresh, sameDeal);
-}
-
 void SpiderCanvas::dealCardSprites() {
   SpiderState* s = spider();
   for (int row = 0; row <= 10; ++row) {
@@ -362,16 +357,5 @@ void SpiderCanvas::cancelDrag() {
   m_nPhase = table::kPlaying;
   followUndo();
 }
-
-// ---- The flow ------------------------------------------------------------------------------
-
-void SpiderCanvas::gameEnded() {
-  setHoveredCard(nullptr);
-  endGame();
-}
-
-void SpiderCanvas::doCommand() { runCommand(); }
-
-void SpiderCanvas::askConfirm() { askConfirmBox(); }
 
 }  // namespace lang

@@ -43,13 +43,9 @@ class SpiderCanvas : public CardTable {
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
-  bool deal(bool fresh, bool sameDeal) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;
   bool mouseMoved(Event* e) override;
-  void doCommand() override;
-  void askConfirm() override;
-  void gameEnded() override;
 
   // Sends the sprite to its place in its pile (its centre); with animation it flies
   // there in distance / 40 + 2 + extraSteps steps.
