@@ -1,5 +1,6 @@
 #include "shell/CardTable.h"
 
+#include "base/Event.h"
 #include "base/SyncLock.h"
 #include "base/Vector.h"
 #include "shell/TableRules.h"
@@ -24,6 +25,31 @@ void CardTable::gameEnded() {
 void CardTable::doCommand() { runCommand(); }
 
 void CardTable::askConfirm() { askConfirmBox(); }
+
+bool CardTable::pressReachesGame(Event* e) {
+  if (SolitaireCanvas::mousePressed(e) || !m_state) return false;
+  refreshScore();
+  switch (m_nPhase) {
+    case table::kConfirm:
+      confirmBoxPressed(e);
+      return false;
+    case table::kDragging:
+      dropCards(e);
+      return false;
+    case table::kPlaying:
+      return !undoPressed(e);
+    default:
+      return false;
+  }
+}
+
+CardSprite* CardTable::cardUnder(int x, int y, bool visibleOnly) const {
+  for (int i = m_nLastCard; hasCardRange() && i >= m_nFirstCard; --i) {
+    CardSprite* card = cardAt(i);
+    if (card != nullptr && (card->isVisible() || !visibleOnly) && card->contains(x, y)) return card;
+  }
+  return nullptr;
+}
 
 void CardTable::layoutCards() {
   for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) placeCardSprite(cardAt(i), true, 0);

@@ -31,6 +31,13 @@ class CardTable : public SolitaireCanvas {
 
  protected:
   CardTable() = default;
+  // The steps every game's press starts with: the table's own (popup, dialogs, deal button),
+  // the shown score brought up to date, the question's buttons while it is asked, the drop
+  // of held cards, the Undo button. True when the press is left to the game: a game in play
+  // that none of them took.
+  bool pressReachesGame(Event* e);
+  // The topmost card sprite of the range under the point; visible ones only, unless asked.
+  CardSprite* cardUnder(int x, int y, bool visibleOnly = true) const;
   // What the pointer marked (an opened column, a hovered card, a chosen pile) is forgotten:
   // before a deal, a redisplay and the game's end.
   virtual void forgetMarks() {}

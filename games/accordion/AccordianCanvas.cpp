@@ -69,15 +69,6 @@ void AccordianCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extr
     sprite->setLocation(x, y);
 }
 
-CardSprite* AccordianCanvas::cardUnder(int x, int y, bool visibleOnly) const {
-  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
-    CardSprite* card = cardAt(i);
-    if (card == nullptr || (visibleOnly && !card->isVisible())) continue;
-    if (card->contains(x, y)) return card;
-  }
-  return nullptr;
-}
-
 // ---- Dealing -------------------------------------------------------------------------------
 
 void AccordianCanvas::dealCardSprites() {
@@ -96,16 +87,7 @@ void AccordianCanvas::forgetMarks() {
 // ---- Input ---------------------------------------------------------------------------------
 
 bool AccordianCanvas::mousePressed(Event* e) {
-  if (SolitaireCanvas::mousePressed(e)) return true;
-  AccordianState* s = accordion();
-  if (s == nullptr) return true;
-  refreshScore();
-  if (m_nPhase == table::kConfirm) {
-    confirmBoxPressed(e);
-    return true;
-  }
-  if (m_nPhase != table::kPlaying) return false;
-  if (undoPressed(e)) return true;
+  if (!pressReachesGame(e)) return true;
   // Cards never leave the row, so every card sprite is in play.
   if (CardSprite* card = cardUnder(e->x, e->y, false)) {
     if (m_nSelectedPile < 0)

@@ -66,8 +66,6 @@ class AccordianCanvas : public CardTable {
   // Sizes and index ranges; the layout data is read after this.
   void dealCardSprites() override;
   void forgetMarks() override;
-  // The topmost card sprite containing the point; visible ones only when asked.
-  CardSprite* cardUnder(int x, int y, bool visibleOnly) const;
 
   CardSprite* m_hoveredCard = nullptr;  // one of the table's own card sprites
   int m_nSelectedPile = -1;

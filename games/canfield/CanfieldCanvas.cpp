@@ -81,7 +81,7 @@ void CanfieldCanvas::autoFillTableau() {
   for (int p = CanfieldState::kFirstTableau; p <= CanfieldState::kLastTableau; ++p) {
     if (!s->pile(p).empty()) continue;
     waitWhileAnimating();
-    pickUpTopCard(CanfieldState::kReserve, -1);
+    pickUpTopCard(CanfieldState::kReserve, nullptr);
     completeMove(p);  // fills the next empty pile in its turn
     waitWhileAnimating();
     if (CardSprite* top = findCardSprite(CanfieldState::kReserve, -1))
@@ -94,11 +94,7 @@ bool CanfieldCanvas::mouseMoved(Event* e) {
   if (SolitaireCanvas::mouseMoved(e)) return true;
   CanfieldState* s = canfield();
   if (m_nPhase != table::kPlaying || s == nullptr) return false;
-  CardSprite* candidate = nullptr;
-  for (int i = kLastCardSprite; i >= kFirstCardSprite && candidate == nullptr; --i) {
-    CardSprite* card = cardAt(i);
-    if (card != nullptr && card->isVisible() && card->contains(e->x, e->y)) candidate = card;
-  }
+  CardSprite* candidate = cardUnder(e->x, e->y);
   CardSprite* opened = nullptr;
   if (candidate != nullptr && candidate->getColumn() != 0 && candidate->getPile() != CanfieldState::kStock &&
       candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&

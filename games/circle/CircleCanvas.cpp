@@ -105,14 +105,6 @@ void CircleCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSt
   moveCardTo(sprite, at.x, at.y, animate, extraSteps);
 }
 
-CardSprite* CircleCanvas::cardUnder(int x, int y) const {
-  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
-    CardSprite* card = cardAt(i);
-    if (card != nullptr && card->isVisible() && card->contains(x, y)) return card;
-  }
-  return nullptr;
-}
-
 // ---- Dealing -------------------------------------------------------------------------------
 
 void CircleCanvas::gatherCards(bool animate) {
@@ -155,16 +147,8 @@ int CircleCanvas::layPiles(int next) {
 // ---- Input ---------------------------------------------------------------------------------
 
 bool CircleCanvas::mousePressed(Event* e) {
-  if (SolitaireCanvas::mousePressed(e)) return true;
+  if (!pressReachesGame(e)) return true;
   CircleState* s = circle();
-  if (s == nullptr) return true;
-  refreshScore();
-  if (m_nPhase == table::kConfirm) {
-    confirmBoxPressed(e);
-    return true;
-  }
-  if (m_nPhase != table::kPlaying) return false;
-  if (undoPressed(e)) return true;
   CardSprite* card = cardUnder(e->x, e->y);
   if (card == nullptr) return true;
   const int pile = card->getPile(), before = m_nSelectedPile;

@@ -69,7 +69,6 @@ class CircleCanvas : public CardTable {
   void forgetMarks() override { m_nSelectedPile = -1; }
   // The stock is laid last, over the piles round it.
   int layPiles(int next) override;
-  CardSprite* cardUnder(int x, int y) const;
   // A turned card only rebuilds its picture when its turn changes.
   static void turn(CardSprite* sprite, int angle);
 

@@ -145,31 +145,14 @@ void StockWasteTable::showState() {
 // ---- Input ---------------------------------------------------------------------------------
 
 bool StockWasteTable::mousePressed(Event* e) {
-  if (SolitaireCanvas::mousePressed(e)) return true;
+  if (!pressReachesGame(e)) return true;
   StockWasteState* s = stockState();
-  if (s == nullptr) return true;
-  refreshScore();
-  switch (m_nPhase) {
-    case table::kConfirm:
-      confirmBoxPressed(e);
-      return true;
-    case table::kDragging:
-      dropCards(e);
-      return true;
-    case table::kPlaying:
-      break;
-    default:
-      return false;
-  }
-  if (undoPressed(e)) return true;
   const int stock = piles().stock;
   if (pileHitPercent(stock, e->x, e->y) == 100) {
     dealStock();
     return true;
   }
-  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
-    CardSprite* card = cardAt(i);
-    if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
+  if (CardSprite* card = cardUnder(e->x, e->y)) {
     const int pile = card->getPile(), position = card->getPosition();
     const int count = s->pile(pile).count();
     if (pile == stock) {
@@ -180,11 +163,10 @@ bool StockWasteTable::mousePressed(Event* e) {
       if (card->getColumn() == 0)
         setCardFace(card, s->pile(pile).visible(position));
       else
-        pickUpTopCard(pile, i);
+        pickUpTopCard(pile, card);
     } else if (card->getColumn() != 0 && s->canPickUp(pile, count - position)) {
-      pickUpGroup(pile, i);
+      pickUpGroup(pile, card);
     }
-    break;  // only the topmost card decides
   }
   notePickUp(e);
   if (m_nPhase == table::kDragging && e->clickCount >= 2 && m_draggedCards->size() == 1) {
@@ -200,9 +182,9 @@ bool StockWasteTable::mousePressed(Event* e) {
   return true;
 }
 
-void StockWasteTable::pickUpTopCard(int pile, int spriteIndex) {
+void StockWasteTable::pickUpTopCard(int pile, CardSprite* card) {
   StockWasteState* s = stockState();
-  CardSprite* card = spriteIndex < 0 ? findCardSprite(pile, s->pile(pile).count() - 1) : cardAt(spriteIndex);
+  if (card == nullptr) card = findCardSprite(pile, s->pile(pile).count() - 1);
   if (card == nullptr) return;
   m_nSourcePile = pile;
   m_draggedCards->removeAllElements();
@@ -217,8 +199,7 @@ void StockWasteTable::pickUpTopCard(int pile, int spriteIndex) {
   m_nPhase = table::kDragging;
 }
 
-void StockWasteTable::pickUpGroup(int pile, int spriteIndex) {
-  CardSprite* pressed = cardAt(spriteIndex);
+void StockWasteTable::pickUpGroup(int pile, CardSprite* pressed) {
   if (pressed == nullptr) return;
   const int from = pressed->getPosition();
   m_nSourcePile = pile;

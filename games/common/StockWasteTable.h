@@ -56,9 +56,9 @@ class StockWasteTable : public CardTable {
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   // The table as the state stands, the foundations' base-rank marks with it in play.
   void showState() override;
-  // A pile's top card (spriteIndex -1: the sprite showing it) taken up alone.
-  void pickUpTopCard(int pile, int spriteIndex);
-  void pickUpGroup(int pile, int spriteIndex);
+  // A pile's top card (null: the sprite showing it) taken up alone.
+  void pickUpTopCard(int pile, CardSprite* card);
+  void pickUpGroup(int pile, CardSprite* pressed);
   int pileHitPercent(int pile, int x, int y);
   bool completeMove(int target);
   void cancelDrag();

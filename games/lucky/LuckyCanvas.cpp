@@ -180,39 +180,20 @@ int LuckyCanvas::foundationFor(int source) const {
 }
 
 bool LuckyCanvas::mousePressed(Event* e) {
-  if (SolitaireCanvas::mousePressed(e)) return true;
+  if (!pressReachesGame(e)) return true;
   LuckyState* s = lucky();
-  if (s == nullptr) return true;
-  refreshScore();
-  switch (m_nPhase) {
-    case table::kConfirm:
-      confirmBoxPressed(e);
-      return true;
-    case table::kDragging:
-      dropCards(e);
-      return true;
-    case table::kPlaying:
-      break;
-    default:
-      return false;
-  }
-  if (undoPressed(e)) return true;
   bool picked = false;
-  // The topmost card decides.
-  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
-    CardSprite* card = cardAt(i);
-    if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
+  if (CardSprite* card = cardUnder(e->x, e->y)) {
     const int pile = card->getPile();
     if (LuckyState::isFan(pile)) {
       if (card->getPosition() == s->pile(pile).count() - 1) {
         pickUpTopCard(pile, card);
         picked = true;
       } else if (card->getColumn() != 0) {
-        pickUpRun(pile, i);
+        pickUpRun(pile, card);
         picked = true;
       }
     }
-    break;
   }
   if (picked) {
     playCardSound();
@@ -240,9 +221,8 @@ void LuckyCanvas::pickUpTopCard(int pile, CardSprite* sprite) {
   m_draggedCards->addElement(sprite);
 }
 
-void LuckyCanvas::pickUpRun(int pile, int spriteIndex) {
+void LuckyCanvas::pickUpRun(int pile, CardSprite* pressed) {
   LuckyState* s = lucky();
-  CardSprite* pressed = cardAt(spriteIndex);
   if (pressed == nullptr || s == nullptr) return;
   m_nDragSource = pile;
   m_nDragStart = s->config().partialRuns ? pressed->getPosition() : s->runStart(pile);
@@ -276,11 +256,7 @@ bool LuckyCanvas::mouseMoved(Event* e) {
   if (SolitaireCanvas::mouseMoved(e)) return true;
   LuckyState* s = lucky();
   if (m_nPhase != table::kPlaying || s == nullptr) return true;
-  CardSprite* candidate = nullptr;
-  for (int i = kLastCardSprite; i >= kFirstCardSprite && candidate == nullptr; --i) {
-    CardSprite* card = cardAt(i);
-    if (card != nullptr && card->isVisible() && card->contains(e->x, e->y)) candidate = card;
-  }
+  CardSprite* candidate = cardUnder(e->x, e->y);
   CardSprite* hovered = nullptr;
   if (candidate != nullptr && candidate->getColumn() != 0 && LuckyState::isFan(candidate->getPile()) &&
       candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&

@@ -66,7 +66,7 @@ class LuckyCanvas : public CardTable {
   // How much of a card held at the pointer covers the pile's area: 100 with the pointer on it.
   int pileHitPercent(int pile, int x, int y) const;
   void pickUpTopCard(int pile, CardSprite* sprite);
-  void pickUpRun(int pile, int spriteIndex);
+  void pickUpRun(int pile, CardSprite* pressed);
   bool completeMove(int target);
   void dropOnPile(int target);
   void cancelDrag();

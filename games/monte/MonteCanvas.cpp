@@ -129,14 +129,6 @@ void MonteCanvas::showStatus() {
   setToolTip(m_statusArea, statusText());
 }
 
-CardSprite* MonteCanvas::cardUnder(int x, int y) const {
-  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
-    CardSprite* card = cardAt(i);
-    if (card != nullptr && card->isVisible() && card->contains(x, y)) return card;
-  }
-  return nullptr;
-}
-
 void MonteCanvas::select(int cell) {
   m_nSelectedCell = cell;
   Sprite* marker = spriteAs<Sprite>(kMarkerSprite);
@@ -197,20 +189,12 @@ int MonteCanvas::layPiles(int next) {
 // ---- Input ---------------------------------------------------------------------------------
 
 bool MonteCanvas::mousePressed(Event* e) {
-  if (SolitaireCanvas::mousePressed(e)) return true;
+  const bool asked = m_nPhase == table::kConfirm;
+  if (!pressReachesGame(e)) {
+    if (asked && m_nPhase == table::kPlaying) showStatus();  // answered no
+    return true;
+  }
   MonteState* s = monte();
-  if (s == nullptr) return true;
-  refreshScore();
-  if (m_nPhase == table::kConfirm) {
-    confirmBoxPressed(e);
-    if (m_nPhase == table::kPlaying) showStatus();  // answered no
-    return true;
-  }
-  if (m_nPhase != table::kPlaying) return true;
-  if (undoPressed(e)) {
-    showStatus();
-    return true;
-  }
   const Rectangle stock = stockArea();
   if (e->x > stock.x && e->x < stock.x + stock.width && e->y > stock.y && e->y < stock.y + stock.height) {
     if (!s->compactAndDeal()) return true;

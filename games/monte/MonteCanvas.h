@@ -78,7 +78,6 @@ class MonteCanvas : public CardTable {
   void forgetMarks() override { select(-1); }
   // The stock is laid last, over the grid.
   int layPiles(int next) override;
-  CardSprite* cardUnder(int x, int y) const;
   void select(int cell);
 
   int m_pileX[kPiles] = {};

@@ -168,23 +168,8 @@ int PropellerCanvas::layPiles(int next) {
 // ---- Input ---------------------------------------------------------------------------------
 
 bool PropellerCanvas::mousePressed(Event* e) {
-  if (SolitaireCanvas::mousePressed(e)) return true;
+  if (!pressReachesGame(e)) return true;
   PropellerState* s = propeller();
-  if (s == nullptr) return true;
-  refreshScore();
-  switch (m_nPhase) {
-    case table::kConfirm:
-      confirmBoxPressed(e);
-      return true;
-    case table::kDragging:
-      dropCards(e);
-      return true;
-    case table::kPlaying:
-      break;
-    default:
-      return false;
-  }
-  if (undoPressed(e)) return true;
   for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
     CardSprite* card = cardAt(i);
     if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
@@ -197,7 +182,7 @@ bool PropellerCanvas::mousePressed(Event* e) {
         setCardFace(card, s->pile(pile).visible(position));
         if (isGameOver()) gameEnded();
       } else {
-        pickUpCard(pile, i);
+        pickUpCard(pile, card);
       }
     }
     break;  // only the topmost card decides
@@ -208,8 +193,7 @@ bool PropellerCanvas::mousePressed(Event* e) {
   return true;
 }
 
-void PropellerCanvas::pickUpCard(int pile, int spriteIndex) {
-  CardSprite* pressed = cardAt(spriteIndex);
+void PropellerCanvas::pickUpCard(int pile, CardSprite* pressed) {
   if (pressed == nullptr) return;
   const int from = pressed->getPosition();
   m_nDragIndex = from;

@@ -53,7 +53,7 @@ class PropellerCanvas : public CardTable {
   int cardX(int pile) const;
   int cardY(int pile, int index) const;
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
-  void pickUpCard(int pile, int spriteIndex);
+  void pickUpCard(int pile, CardSprite* pressed);
   int pileHitPercent(int pile, int x, int y) const;
   // The held card sent to the pile after a double click; false when the pile refuses it.
   bool completeMove(int pile);

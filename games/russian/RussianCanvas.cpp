@@ -114,29 +114,9 @@ void RussianCanvas::dealCardSprites() {
 // ---- Input ---------------------------------------------------------------------------------
 
 bool RussianCanvas::mousePressed(Event* e) {
-  if (SolitaireCanvas::mousePressed(e)) return true;
+  if (!pressReachesGame(e)) return true;
   RussianState* s = russian();
-  if (s == nullptr) return true;
-  if (s->getScore() != m_nShownScore) {
-    m_nShownScore = s->getScore();
-    showScore(m_nShownScore);
-  }
-  switch (m_nPhase) {
-    case table::kConfirm:
-      confirmBoxPressed(e);
-      return true;
-    case table::kDragging:
-      dropCards(e);
-      return true;
-    case table::kPlaying:
-      break;
-    default:
-      return false;
-  }
-  if (undoPressed(e)) return true;
-  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
-    CardSprite* card = cardAt(i);
-    if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
+  if (CardSprite* card = cardUnder(e->x, e->y)) {
     const int pile = card->getPile(), position = card->getPosition();
     if (RussianState::isColumn(pile)) {
       const int count = s->pile(pile).count();
@@ -146,10 +126,9 @@ bool RussianCanvas::mousePressed(Event* e) {
         else
           pickUpTopCard(pile, card);
       } else if (card->getColumn() != 0) {
-        pickUpGroup(pile, i);
+        pickUpGroup(pile, card);
       }
     }
-    break;  // only the topmost card decides
   }
   notePickUp(e);
   if (m_nPhase == table::kDragging && e->clickCount >= 2 && m_draggedCards->size() == 1) {
@@ -177,8 +156,7 @@ void RussianCanvas::pickUpTopCard(int pile, CardSprite* card) {
   m_nPhase = table::kDragging;
 }
 
-void RussianCanvas::pickUpGroup(int pile, int spriteIndex) {
-  CardSprite* pressed = cardAt(spriteIndex);
+void RussianCanvas::pickUpGroup(int pile, CardSprite* pressed) {
   if (pressed == nullptr) return;
   const int from = pressed->getPosition();
   m_nSourcePile = pile;
@@ -202,11 +180,7 @@ bool RussianCanvas::mouseMoved(Event* e) {
   if (SolitaireCanvas::mouseMoved(e)) return true;
   RussianState* s = russian();
   if (m_nPhase != table::kPlaying || s == nullptr) return false;
-  CardSprite* candidate = nullptr;
-  for (int i = kLastCardSprite; i >= kFirstCardSprite && candidate == nullptr; --i) {
-    CardSprite* card = cardAt(i);
-    if (card != nullptr && card->isVisible() && card->contains(e->x, e->y)) candidate = card;
-  }
+  CardSprite* candidate = cardUnder(e->x, e->y);
   CardSprite* opened = nullptr;
   if (candidate != nullptr && candidate->getColumn() != 0 && RussianState::isColumn(candidate->getPile()) &&
       candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&

@@ -52,7 +52,7 @@ class RussianCanvas : public CardTable {
   bool hitPile(int pile, int x, int y);
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   void pickUpTopCard(int pile, CardSprite* sprite);
-  void pickUpGroup(int pile, int spriteIndex);
+  void pickUpGroup(int pile, CardSprite* pressed);
   bool completeMove(int target);
   bool dropOnPile(int target);
   void cancelDrag();

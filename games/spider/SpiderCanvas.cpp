@@ -134,31 +134,9 @@ void SpiderCanvas::dealCardSprites() {
 // ---- Input ---------------------------------------------------------------------------------
 
 bool SpiderCanvas::mousePressed(Event* e) {
-  if (SolitaireCanvas::mousePressed(e)) return true;
+  if (!pressReachesGame(e)) return true;
   SpiderState* s = spider();
-  if (s == nullptr) return true;
-  auto refreshScore = [&] {
-    if (s->getScore() == m_nShownScore) return;
-    m_nShownScore = s->getScore();
-    showScore(m_nShownScore);
-  };
-  refreshScore();
-  switch (m_nPhase) {
-    case table::kConfirm:
-      confirmBoxPressed(e);
-      return true;
-    case table::kDragging:
-      dropCards(e);
-      return true;
-    case table::kPlaying:
-      break;
-    default:
-      return false;
-  }
-  if (undoPressed(e)) return true;
-  for (int i = kLastCardSprite; i >= kFirstCardSprite; --i) {
-    CardSprite* card = cardAt(i);
-    if (card == nullptr || !card->isVisible() || !card->contains(e->x, e->y)) continue;
+  if (CardSprite* card = cardUnder(e->x, e->y)) {
     const int pile = card->getPile(), position = card->getPosition();
     const int count = s->pile(pile).count();
     if (pile == SpiderState::kStock) {
@@ -168,12 +146,11 @@ bool SpiderCanvas::mousePressed(Event* e) {
         if (card->getColumn() == 0)
           setCardFace(card, s->pile(pile).visible(position));
         else
-          pickUpTopCard(pile, i);
+          pickUpTopCard(pile, card);
       } else if (card->getColumn() != 0 && s->canPickUp(pile, count - position)) {
-        pickUpGroup(pile, i);
+        pickUpGroup(pile, card);
       }
     }
-    break;  // only the topmost card decides
   }
   notePickUp(e);
   dragCardsTo(e);
@@ -206,8 +183,7 @@ void SpiderCanvas::dealRowFromStock() {
   }
 }
 
-void SpiderCanvas::pickUpTopCard(int pile, int spriteIndex) {
-  CardSprite* card = cardAt(spriteIndex);
+void SpiderCanvas::pickUpTopCard(int pile, CardSprite* card) {
   if (card == nullptr) return;
   m_nDragPile = pile;
   m_nDragIndex = spider()->pile(pile).count() - 1;
@@ -222,8 +198,7 @@ void SpiderCanvas::pickUpTopCard(int pile, int spriteIndex) {
   m_nPhase = table::kDragging;
 }
 
-void SpiderCanvas::pickUpGroup(int pile, int spriteIndex) {
-  CardSprite* pressed = cardAt(spriteIndex);
+void SpiderCanvas::pickUpGroup(int pile, CardSprite* pressed) {
   if (pressed == nullptr) return;
   m_nDragIndex = pressed->getPosition();
   m_nDragPile = pile;
@@ -249,11 +224,7 @@ bool SpiderCanvas::mouseMoved(Event* e) {
   if (SolitaireCanvas::mouseMoved(e)) return true;
   SpiderState* s = spider();
   if (m_nPhase != table::kPlaying || s == nullptr) return false;
-  CardSprite* candidate = nullptr;
-  for (int i = kLastCardSprite; i >= kFirstCardSprite && candidate == nullptr; --i) {
-    CardSprite* card = cardAt(i);
-    if (card != nullptr && card->isVisible() && card->contains(e->x, e->y)) candidate = card;
-  }
+  CardSprite* candidate = cardUnder(e->x, e->y);
   CardSprite* hovered = nullptr;
   if (candidate != nullptr && candidate->getColumn() != 0 && candidate->getPile() != SpiderState::kStock &&
       candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&

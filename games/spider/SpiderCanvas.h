@@ -50,8 +50,8 @@ class SpiderCanvas : public CardTable {
   // Sends the sprite to its place in its pile (its centre); with animation it flies
   // there in distance / 40 + 2 + extraSteps steps.
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
-  void pickUpTopCard(int pile, int spriteIndex);
-  void pickUpGroup(int pile, int spriteIndex);
+  void pickUpTopCard(int pile, CardSprite* card);
+  void pickUpGroup(int pile, CardSprite* pressed);
   // How much of a held card at (x, y) lies on the pile: 100 when the point is on it.
   int pileHitPercent(int pile, int x, int y);
   bool dropOnPile(int pile);
