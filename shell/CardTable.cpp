@@ -99,6 +99,46 @@ int CardTable::layPile(int pile, int next, int faceUpFrom) {
   return next;
 }
 
+void CardTable::cancelDrag() {
+  if (m_nPhase != table::kDragging) return;
+  for (int k = 0; k < m_draggedCards->size(); ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+  }
+  m_draggedCards->removeAllElements();
+  m_nPhase = table::kPlaying;
+  followUndo();
+}
+
+void CardTable::landHeldCards(int pile, int first) {
+  for (int k = 0; k < m_draggedCards->size(); ++k) {
+    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
+    if (card == nullptr) continue;
+    card->setPlace(pile, first + k);
+    card->setShadow(0, 0, 0, 0);
+    placeCardSprite(card, true, 0);
+  }
+}
+
+void CardTable::endMove() {
+  m_bAnimating = true;
+  m_nShownScore = m_state->getScore();
+  showScore(m_nShownScore);
+  m_draggedCards->removeAllElements();
+  if (m_state->isFinished()) {
+    waitWhileAnimating();
+    gameEnded();
+  } else {
+    afterMove();
+    forgetMarks();
+    layoutCards();
+    m_nPhase = table::kPlaying;
+  }
+  followUndo();
+}
+
 void CardTable::moveCardTo(CardSprite* sprite, int x, int y, bool animate, int extraSteps) {
   const bool bound = sprite->getTargetX() == x && sprite->getTargetY() == y;
   if (animate) {

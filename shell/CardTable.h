@@ -28,6 +28,8 @@ class CardTable : public SolitaireCanvas {
   // sprite of the range at its place (phase 4, the score shown, the music playing), the
   // sprites left over hidden; otherwise phase 1 and the music paused. Undo follows the state.
   void showState() override;
+  // The held cards go back to their places, shadows off; phase 4.
+  void cancelDrag();
 
  protected:
   CardTable() = default;
@@ -47,6 +49,14 @@ class CardTable : public SolitaireCanvas {
   virtual int layPiles(int next);
   // One pile's cards on the sprites from `next` on; the cards below `faceUpFrom` show their backs.
   int layPile(int pile, int next, int faceUpFrom = 0);
+  // The held cards laid on `pile` from index `first` on, shadows off, each flying to its place.
+  void landHeldCards(int pile, int first);
+  // The end of a completed move: the flights handed to the render thread, the score shown,
+  // nothing held; a finished game ends once the cards are still, otherwise the table is laid
+  // out again in play. Undo follows the state.
+  void endMove();
+  // After a completed move that did not end the game, before the table is laid out again.
+  virtual void afterMove() {}
   // The end of every placement: animated, a sprite already bound for (x, y) goes on with its
   // flight; otherwise the sprite stands at (x, y), its flight over.
   static void moveCardTo(CardSprite* sprite, int x, int y, bool animate, int extraSteps);

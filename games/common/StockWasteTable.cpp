@@ -264,42 +264,10 @@ bool StockWasteTable::completeMove(int target) {
   if (!s->move(m_nSourcePile, target, held)) return false;
   playMoveSound();
   m_nPhase = table::kMoving;
-  for (int k = 0; k < held; ++k) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
-    if (card == nullptr) continue;
-    card->setPlace(target, n + k);
-    card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true, 0);
-  }
-  m_bAnimating = true;
+  landHeldCards(target, n);
   if (s->getScore() > m_nShownScore) playBell();
-  m_nShownScore = s->getScore();
-  showScore(m_nShownScore);
-  m_draggedCards->removeAllElements();
-  if (s->isFinished()) {
-    waitWhileAnimating();
-    gameEnded();
-    return true;
-  }
-  afterMove();
-  setOpenedCard(nullptr);
-  layoutCards();
-  m_nPhase = table::kPlaying;
-  followUndo();
+  endMove();
   return true;
-}
-
-void StockWasteTable::cancelDrag() {
-  if (m_nPhase != table::kDragging) return;
-  for (int k = 0; k < m_draggedCards->size(); ++k) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
-    if (card == nullptr) continue;
-    card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true, 0);
-  }
-  m_draggedCards->removeAllElements();
-  m_nPhase = table::kPlaying;
-  followUndo();
 }
 
 // ---- The stock -----------------------------------------------------------------------------

@@ -61,7 +61,6 @@ class StockWasteTable : public CardTable {
   void pickUpGroup(int pile, CardSprite* pressed);
   int pileHitPercent(int pile, int x, int y);
   bool completeMove(int target);
-  void cancelDrag();
   void dealStock();
   void returnWasteToStock();
   void moveWasteSprites(int count);
@@ -80,8 +79,6 @@ class StockWasteTable : public CardTable {
   virtual int pileHeight(int pile) const;
   // The sound of a completed move.
   virtual void playMoveSound() = 0;
-  // After a move that did not end the game.
-  virtual void afterMove() {}
   // The cards a deal lays out before the stock; dealNext for each.
   virtual void dealOpening() = 0;
   void dealCardSprites() override;

@@ -323,53 +323,22 @@ bool LuckyCanvas::completeMove(int target) {
   }
   m_nPhase = table::kMoving;
   const int k = s->pile(target).count();
-  for (int i = 0; i < held; ++i) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(i);
-    if (card == nullptr) continue;
-    card->setPlace(target, k + i);
-    card->setShadow(0, 0, 0, 0);
-  }
   // Placed once the state holds the cards, so that the fan's shape counts them.
   const bool moved = s->move(m_nDragSource, target);
-  for (int i = 0; i < held; ++i) placeCardSprite(m_draggedCards->elementAs<CardSprite>(i), true, 0);
-  m_bAnimating = true;
-  m_nShownScore = s->getScore();
-  showScore(m_nShownScore);
-  m_draggedCards->removeAllElements();
+  landHeldCards(target, k);
   if (moved && LuckyState::isFoundation(target)) {
     if (s->topCard(target) % 13 == kKing)
       playKing();
     else
       playBell();
   }
-  if (s->isFinished()) {
-    waitWhileAnimating();
-    gameEnded();
-  } else {
-    m_hoveredCard = nullptr;
-    layoutCards();
-    m_nPhase = table::kPlaying;
-  }
-  followUndo();
+  endMove();
   return moved;
 }
 
 void LuckyCanvas::dropOnPile(int target) {
   playTurn();
   completeMove(target);
-}
-
-void LuckyCanvas::cancelDrag() {
-  if (m_nPhase != table::kDragging) return;
-  for (int i = 0; i < m_draggedCards->size(); ++i) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(i);
-    if (card == nullptr) continue;
-    card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true, 0);
-  }
-  m_draggedCards->removeAllElements();
-  m_nPhase = table::kPlaying;
-  followUndo();
 }
 
 void LuckyCanvas::autoPlay() {

@@ -69,7 +69,6 @@ class LuckyCanvas : public CardTable {
   void pickUpRun(int pile, CardSprite* pressed);
   bool completeMove(int target);
   void dropOnPile(int target);
-  void cancelDrag();
 
   LuckyState* lucky() const { return static_cast<LuckyState*>(m_state.get()); }
   CardSprite* getHoveredCard() const { return m_hoveredCard; }

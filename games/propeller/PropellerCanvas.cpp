@@ -274,17 +274,7 @@ bool PropellerCanvas::finishMove(int pile, bool homeward) {
   const int n = s->pile(pile).count();
   if (!s->move(m_nDragPile, pile, held)) return false;
   if (homeward) m_nPhase = table::kMoving;
-  for (int k = 0; k < held; ++k) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
-    if (card == nullptr) continue;
-    card->setPlace(pile, n + k);
-    card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true, 0);
-  }
-  m_bAnimating = true;
-  m_nShownScore = s->getScore();
-  showScore(m_nShownScore);
-  m_draggedCards->removeAllElements();
+  landHeldCards(pile, n);
   const int now = s->pile(pile).count();
   if (pile == PropellerState::kCentre) {
     if (now == kCentreFull)
@@ -297,28 +287,8 @@ bool PropellerCanvas::finishMove(int pile, bool homeward) {
     else
       playBell();
   }
-  if (isGameOver()) {
-    waitWhileAnimating();
-    gameEnded();
-  } else {
-    layoutCards();
-    m_nPhase = table::kPlaying;
-  }
-  followUndo();
+  endMove();
   return true;
-}
-
-void PropellerCanvas::cancelDrag() {
-  if (m_nPhase != table::kDragging) return;
-  for (int k = 0; k < m_draggedCards->size(); ++k) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
-    if (card == nullptr) continue;
-    card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true, 0);
-  }
-  m_draggedCards->removeAllElements();
-  m_nPhase = table::kPlaying;
-  followUndo();
 }
 
 // ---- The flow ------------------------------------------------------------------------------

@@ -59,7 +59,6 @@ class PropellerCanvas : public CardTable {
   bool completeMove(int pile);
   // The held card dropped on the pile; false when the pile refuses it.
   bool dropOnPile(int pile);
-  void cancelDrag();
 
   PropellerState* propeller() const { return static_cast<PropellerState*>(m_state.get()); }
   int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }

@@ -233,48 +233,17 @@ bool RussianCanvas::finishMove(int target, bool dropped) {
   const int n = s->pile(target).count();
   if (!s->move(m_nSourcePile, target, held)) return false;
   if (!dropped) m_nPhase = table::kMoving;
-  bool king = false;
-  for (int k = 0; k < held; ++k) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
-    if (card == nullptr) continue;
-    card->setPlace(target, n + k);
-    card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true, 0);
-    king = king || card::isKing(s->pile(target).actual(n + k));
-  }
-  m_bAnimating = true;
-  m_nShownScore = s->getScore();
-  showScore(m_nShownScore);
-  m_draggedCards->removeAllElements();
+  landHeldCards(target, n);
   if (!dropped || RussianState::isFoundation(target)) {
+    bool king = false;
+    for (int k = n; k < n + held; ++k) king = king || card::isKing(s->pile(target).actual(k));
     if (king)
       playKing();
     else
       playBell();
   }
-  if (s->isFinished()) {
-    waitWhileAnimating();
-    gameEnded();
-    return true;
-  }
-  setOpenedCard(nullptr);
-  layoutCards();
-  m_nPhase = table::kPlaying;
-  followUndo();
+  endMove();
   return true;
-}
-
-void RussianCanvas::cancelDrag() {
-  if (m_nPhase != table::kDragging) return;
-  for (int k = 0; k < m_draggedCards->size(); ++k) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
-    if (card == nullptr) continue;
-    card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true, 0);
-  }
-  m_draggedCards->removeAllElements();
-  m_nPhase = table::kPlaying;
-  followUndo();
 }
 
 void RussianCanvas::autoPlay() {

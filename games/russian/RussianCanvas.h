@@ -55,7 +55,6 @@ class RussianCanvas : public CardTable {
   void pickUpGroup(int pile, CardSprite* pressed);
   bool completeMove(int target);
   bool dropOnPile(int target);
-  void cancelDrag();
 
   struct Centre {
     int x, y;

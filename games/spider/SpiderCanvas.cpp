@@ -287,46 +287,15 @@ bool SpiderCanvas::dropOnPile(int pile) {
     return false;
   }
   if (!s->move(m_nDragPile, pile, held)) return false;
-  for (int k = 0; k < held; ++k) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
-    if (card == nullptr) continue;
-    card->setPlace(pile, n + k);
-    card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true, 0);
-  }
-  m_bAnimating = true;
+  landHeldCards(pile, n);
   if (s->getScore() > m_nShownScore) {
     if (pile == SpiderState::kSequence)
       playKing();
     else
       playBell();
   }
-  m_nShownScore = s->getScore();
-  showScore(m_nShownScore);
-  m_draggedCards->removeAllElements();
-  if (!s->isFinished()) {
-    setHoveredCard(nullptr);
-    layoutCards();
-    m_nPhase = table::kPlaying;
-    followUndo();
-  } else {
-    waitWhileAnimating();
-    gameEnded();
-  }
+  endMove();
   return true;
-}
-
-void SpiderCanvas::cancelDrag() {
-  if (m_nPhase != table::kDragging) return;
-  for (int k = 0; k < m_draggedCards->size(); ++k) {
-    CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);
-    if (card == nullptr) continue;
-    card->setShadow(0, 0, 0, 0);
-    placeCardSprite(card, true, 0);
-  }
-  m_draggedCards->removeAllElements();
-  m_nPhase = table::kPlaying;
-  followUndo();
 }
 
 }  // namespace lang

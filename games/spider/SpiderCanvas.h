@@ -55,7 +55,6 @@ class SpiderCanvas : public CardTable {
   // How much of a held card at (x, y) lies on the pile: 100 when the point is on it.
   int pileHitPercent(int pile, int x, int y);
   bool dropOnPile(int pile);
-  void cancelDrag();
 
   // The centre of the card at index i of a pile holding n cards with the first face-up
   // card at `first`, with the card at `hovered` opened (-1: none).
