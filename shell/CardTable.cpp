@@ -1,5 +1,7 @@
 #include "shell/CardTable.h"
 
+#include <algorithm>
+
 #include "base/Event.h"
 #include "base/SyncLock.h"
 #include "base/Vector.h"
@@ -110,6 +112,25 @@ void CardTable::cancelDrag() {
   m_draggedCards->removeAllElements();
   m_nPhase = table::kPlaying;
   followUndo();
+}
+
+int CardTable::pileHitPercent(int, int, int) const { return 0; }
+
+int CardTable::heldOverlap(const Rectangle& area, int x, int y) const {
+  const int w = m_nCardWidth, h = m_nCardHeight;
+  if (w <= 0 || h <= 0) return 0;
+  const int ax = area.x, ay = area.y, aw = area.width, ah = area.height;
+  if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
+  const int hx = x - w / 2, hy = y - 10;
+  const int ow = std::min(hx + w, ax + aw) - std::max(hx, ax);
+  const int oh = std::min(hy + h, ay + ah) - std::max(hy, ay);
+  if (ow <= 0 || oh <= 0) return 0;
+  return static_cast<int>(static_cast<long long>(ow) * oh * 100 / (static_cast<long long>(w) * h));
+}
+
+bool CardTable::topShowsBack(int pile) {
+  CardSprite* top = findCardSprite(pile, -1);
+  return top != nullptr && top->getColumn() == 0;
 }
 
 void CardTable::landHeldCards(int pile, int first) {

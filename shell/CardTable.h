@@ -30,6 +30,9 @@ class CardTable : public SolitaireCanvas {
   void showState() override;
   // The held cards go back to their places, shadows off; phase 4.
   void cancelDrag();
+  // How much of a card held at (x, y) lies on the pile: 100 with the point on the pile's
+  // area. A table that drops by overlap says it; the others have no such areas (0).
+  virtual int pileHitPercent(int pile, int x, int y) const;
 
  protected:
   CardTable() = default;
@@ -49,6 +52,20 @@ class CardTable : public SolitaireCanvas {
   virtual int layPiles(int next);
   // One pile's cards on the sprites from `next` on; the cards below `faceUpFrom` show their backs.
   int layPile(int pile, int next, int faceUpFrom = 0);
+  // pileHitPercent for a pile's drop area: 100 with the point in it (edges included);
+  // otherwise the part of a held card (the card's size, centred on the point across, its top
+  // 10 pixels above it) that lies on the area, in percent of the card.
+  int heldOverlap(const Rectangle& area, int x, int y) const;
+  // Of the piles first..last that `takes` accepts, the one a card held at (x, y) overlaps
+  // most; on a tie the lower pile. -1 when none is overlapped.
+  template <class Takes>
+  int mostOverlappedPile(int first, int last, int x, int y, Takes takes) const;
+  int mostOverlappedPile(int first, int last, int x, int y) const {
+    return mostOverlappedPile(first, last, x, y, [](int) { return true; });
+  }
+  // The pile's top card sprite shows its back: a card a move exposed, not yet turned up, is
+  // no target for a drop.
+  bool topShowsBack(int pile);
   // The held cards laid on `pile` from index `first` on, shadows off, each flying to its place.
   void landHeldCards(int pile, int first);
   // The end of a completed move: the flights handed to the render thread, the score shown,
@@ -61,5 +78,17 @@ class CardTable : public SolitaireCanvas {
   // flight; otherwise the sprite stands at (x, y), its flight over.
   static void moveCardTo(CardSprite* sprite, int x, int y, bool animate, int extraSteps);
 };
+
+template <class Takes>
+int CardTable::mostOverlappedPile(int first, int last, int x, int y, Takes takes) const {
+  int best = 0, chosen = -1;
+  for (int p = first; p <= last; ++p) {
+    const int percent = pileHitPercent(p, x, y);
+    if (percent <= best || !takes(p)) continue;
+    best = percent;
+    chosen = p;
+  }
+  return chosen;
+}
 
 }  // namespace lang

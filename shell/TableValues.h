@@ -15,7 +15,7 @@ struct TableValues {
   int confirmBox;    // the box; yes and no follow it
   int winCountdown;  // 0: the game runs its own win flow
   int lossCountdown;
-  int undoButton;  // -1: the game has none
+  int undoButton;         // -1: the game has none
   bool replayCountsLoss;  // replaying an unfinished deal counts it lost first
 };
 

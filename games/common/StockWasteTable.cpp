@@ -76,17 +76,10 @@ void StockWasteTable::placeCardSprite(CardSprite* sprite, bool animate, int extr
 
 int StockWasteTable::pileHeight(int) const { return m_nCardHeight; }
 
-int StockWasteTable::pileHitPercent(int pile, int x, int y) {
-  const int w = m_nCardWidth, h = m_nCardHeight;
-  if (w <= 0 || h <= 0 || pile < 0 || pile >= kPiles) return 0;
-  const Rectangle area = pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), w, pileHeight(pile)));
-  const int ax = area.x, ay = area.y, aw = area.width, ah = area.height;
-  if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
-  const int hx = x - w / 2, hy = y - 10;
-  const int ow = std::min(hx + w, ax + aw) - std::max(hx, ax);
-  const int oh = std::min(hy + h, ay + ah) - std::max(hy, ay);
-  if (ow <= 0 || oh <= 0) return 0;
-  return static_cast<int>(static_cast<long long>(ow) * oh * 100 / (static_cast<long long>(w) * h));
+int StockWasteTable::pileHitPercent(int pile, int x, int y) const {
+  if (pile < 0 || pile >= kPiles) return 0;
+  return heldOverlap(
+      pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), m_nCardWidth, pileHeight(pile))), x, y);
 }
 
 void StockWasteTable::showMarks(bool on) {
@@ -233,23 +226,11 @@ bool StockWasteTable::dropCards(Event* e) {
       return true;
     }
   }
-  int best = 0, bestPile = -1;
-  for (int p = 0; p < kPiles; ++p) {
-    const int percent = pileHitPercent(p, e->x, e->y);
-    if (percent <= best) continue;
-    bool target = p == m_nSourcePile;
-    if (!target && s->canMove(m_nSourcePile, p, held)) {
-      // A card a move exposed is not a target until it has been turned up.
-      CardSprite* top = findCardSprite(p, -1);
-      target = top == nullptr || top->getColumn() != 0;
-    }
-    if (target) {
-      best = percent;
-      bestPile = p;
-    }
-  }
+  const int target = mostOverlappedPile(0, kPiles - 1, e->x, e->y, [&](int p) {
+    return p == m_nSourcePile || (s->canMove(m_nSourcePile, p, held) && !topShowsBack(p));
+  });
   // Held cards never stay in the air: a move the state refuses sends them home.
-  if (best <= 0 || bestPile == m_nSourcePile || !completeMove(bestPile)) cancelDrag();
+  if (target < 0 || target == m_nSourcePile || !completeMove(target)) cancelDrag();
   return true;
 }
 

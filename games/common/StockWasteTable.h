@@ -59,7 +59,7 @@ class StockWasteTable : public CardTable {
   // A pile's top card (null: the sprite showing it) taken up alone.
   void pickUpTopCard(int pile, CardSprite* card);
   void pickUpGroup(int pile, CardSprite* pressed);
-  int pileHitPercent(int pile, int x, int y);
+  int pileHitPercent(int pile, int x, int y) const override;
   bool completeMove(int target);
   void dealStock();
   void returnWasteToStock();

@@ -127,24 +127,14 @@ void LuckyCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSte
 }
 
 int LuckyCanvas::pileHitPercent(int pile, int x, int y) const {
-  const int w = m_nCardWidth, h = m_nCardHeight;
-  if (w <= 0 || h <= 0 || pile < 0 || pile >= kPiles) return 0;
-  int aw = w, ah = h;
+  if (pile < 0 || pile >= kPiles) return 0;
+  int w = m_nCardWidth, h = m_nCardHeight;
   if (LuckyState::isFan(pile) && lucky() != nullptr) {
     const int grow = 2 * lucky()->pile(pile).count() - 2;
-    aw += grow;
-    ah += grow;
+    w += grow;
+    h += grow;
   }
-  const Rectangle area = pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), aw, ah));
-  const int ax = area.x, ay = area.y;
-  aw = area.width;
-  ah = area.height;
-  if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
-  const int hx = x - w / 2, hy = y - 10;
-  if (hx > ax + aw || hx + w < ax || hy > ay + ah || hy + h < ay) return 0;
-  const long long ow = std::min(hx + w, ax + aw) - std::max(hx, ax);
-  const long long oh = std::min(hy + h, ay + ah) - std::max(hy, ay);
-  return static_cast<int>(ow * oh * 100 / (static_cast<long long>(w) * h));
+  return heldOverlap(pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), w, h)), x, y);
 }
 
 int LuckyCanvas::cardIndexOf(Sprite* sprite) const {
@@ -285,18 +275,7 @@ bool LuckyCanvas::dropCards(Event* e) {
       return true;
     }
   }
-  int best = 0, target = -1;
-  for (int p = 0; p < kPiles; ++p) {
-    const int percent = pileHitPercent(p, e->x, e->y);
-    if (percent == 100) {
-      target = p;
-      break;
-    }
-    if (percent > best) {
-      best = percent;
-      target = p;
-    }
-  }
+  const int target = mostOverlappedPile(0, kPiles - 1, e->x, e->y);
   if (target < 0 || s->moveEntry(m_nDragSource, target) != m_nDragStart) {
     cancelDrag();
   } else if (LuckyState::isFoundation(target)) {
@@ -304,12 +283,10 @@ bool LuckyCanvas::dropCards(Event* e) {
       cancelDrag();
     else
       dropOnPile(target);
+  } else if (topShowsBack(target)) {
+    cancelDrag();
   } else {
-    CardSprite* top = findCardSprite(target, -1);
-    if (top != nullptr && top->getColumn() == 0)
-      cancelDrag();
-    else
-      dropOnPile(target);
+    dropOnPile(target);
   }
   return true;
 }

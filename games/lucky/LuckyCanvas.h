@@ -64,7 +64,7 @@ class LuckyCanvas : public CardTable {
   Place cardPlace(int pile, int index) const;
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   // How much of a card held at the pointer covers the pile's area: 100 with the pointer on it.
-  int pileHitPercent(int pile, int x, int y) const;
+  int pileHitPercent(int pile, int x, int y) const override;
   void pickUpTopCard(int pile, CardSprite* sprite);
   void pickUpRun(int pile, CardSprite* pressed);
   bool completeMove(int target);

@@ -113,12 +113,7 @@ int PropellerCanvas::pileHitPercent(int pile, int x, int y) const {
   if (pile == PropellerState::kWaste && count > 0 && x >= ax && x <= ax + w && y >= ay - kStackStep * count &&
       y <= ay + h)
     return 100;
-  if (x >= ax && x <= ax + w && y >= ay && y <= ay + h) return 100;
-  const int hx = x - w / 2, hy = y - 10;
-  const int ow = std::min(hx + w, ax + w) - std::max(hx, ax);
-  const int oh = std::min(hy + h, ay + h) - std::max(hy, ay);
-  if (ow <= 0 || oh <= 0) return 0;
-  return static_cast<int>(static_cast<long long>(ow) * oh * 100 / (static_cast<long long>(w) * h));
+  return heldOverlap(Rectangle(ax, ay, w, h), x, y);
 }
 
 // ---- Dealing -------------------------------------------------------------------------------
@@ -239,18 +234,7 @@ bool PropellerCanvas::sendHome() {
 bool PropellerCanvas::dropCards(Event* e) {
   if (e->id == Event::MOUSE_DOWN && e->clickCount >= 2 && m_draggedCards->size() == 1 && sendHome())
     return true;
-  int best = 0, chosen = -1;
-  for (int p = PropellerState::kWaste; p < kPiles; ++p) {
-    const int percent = pileHitPercent(p, e->x, e->y);
-    if (percent == 100) {
-      chosen = p;
-      break;
-    }
-    if (percent > best) {
-      best = percent;
-      chosen = p;
-    }
-  }
+  const int chosen = mostOverlappedPile(PropellerState::kWaste, kPiles - 1, e->x, e->y);
   if (chosen >= 0 && chosen != m_nDragPile && dropOnPile(chosen)) return true;
   cancelDrag();
   return true;

@@ -54,7 +54,7 @@ class PropellerCanvas : public CardTable {
   int cardY(int pile, int index) const;
   void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) override;
   void pickUpCard(int pile, CardSprite* pressed);
-  int pileHitPercent(int pile, int x, int y) const;
+  int pileHitPercent(int pile, int x, int y) const override;
   // The held card sent to the pile after a double click; false when the pile refuses it.
   bool completeMove(int pile);
   // The held card dropped on the pile; false when the pile refuses it.

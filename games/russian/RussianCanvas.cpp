@@ -93,7 +93,8 @@ bool RussianCanvas::hitPile(int pile, int x, int y) {
   if (s == nullptr || pile < 0 || pile >= kPiles) return false;
   // An empty column keeps a whole card's place, so a King can be put there; a full one takes
   // drops on all of its fan.
-  const Rectangle area = pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), m_nCardWidth, m_nCardHeight));
+  const Rectangle area =
+      pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), m_nCardWidth, m_nCardHeight));
   return x >= area.x && x <= area.x + area.width && y >= area.y && y <= area.y + area.height;
 }
 
@@ -207,11 +208,8 @@ bool RussianCanvas::dropCards(Event* e) {
     if (hitPile(p, e->x, e->y)) target = p;
   }
   bool refused = target < 0 || (RussianState::isFoundation(target) && held != 1);
-  if (!refused && RussianState::isColumn(target)) {
-    // A card a move exposed is not a target until it has been turned up.
-    CardSprite* top = findCardSprite(target, -1);
-    refused = top != nullptr && top->getColumn() == 0;
-  }
+  // A card a move exposed is not a target until it has been turned up.
+  if (!refused && RussianState::isColumn(target)) refused = topShowsBack(target);
   if (refused || !dropOnPile(target)) cancelDrag();
   return true;
 }

@@ -242,39 +242,20 @@ bool SpiderCanvas::mouseMoved(Event* e) {
 bool SpiderCanvas::dropCards(Event* e) {
   SpiderState* s = spider();
   const int held = m_draggedCards->size();
-  int best = 0, bestPile = -1;
-  for (int p = SpiderState::kFirstColumn; p <= SpiderState::kSequence; ++p) {
-    const int percent = pileHitPercent(p, e->x, e->y);
-    if (percent <= best) continue;
-    bool target = p == m_nDragPile;
-    if (!target && s != nullptr && s->canMove(m_nDragPile, p, held)) {
-      // A card a move exposed is not a target until it has been turned up.
-      CardSprite* top = findCardSprite(p, -1);
-      target = top == nullptr || top->getColumn() != 0;
-    }
-    if (target) {
-      best = percent;
-      bestPile = p;
-    }
-  }
+  const int target =
+      mostOverlappedPile(SpiderState::kFirstColumn, SpiderState::kSequence, e->x, e->y, [&](int p) {
+        return p == m_nDragPile || (s != nullptr && s->canMove(m_nDragPile, p, held) && !topShowsBack(p));
+      });
   // Held cards never stay in the air: a drop the state refuses sends them home.
-  if (best <= 0 || bestPile == m_nDragPile || !dropOnPile(bestPile)) cancelDrag();
+  if (target < 0 || target == m_nDragPile || !dropOnPile(target)) cancelDrag();
   return true;
 }
 
-int SpiderCanvas::pileHitPercent(int pile, int x, int y) {
-  const int w = m_nCardWidth, h = m_nCardHeight;
-  if (w <= 0 || h <= 0 || pile < 0 || pile >= kPiles) return 0;
+int SpiderCanvas::pileHitPercent(int pile, int x, int y) const {
+  if (pile < 0 || pile >= kPiles) return 0;
   // An empty column keeps a whole card's place; a full one takes drops on all of its fan.
-  const Rectangle area = pileExtent(
-      pile, Rectangle(getPileX(pile), getPileY(pile), w + (pile == SpiderState::kSequence ? kSequenceWidth : 0), h));
-  const int ax = area.x, ay = area.y, aw = area.width, ah = area.height;
-  if (x >= ax && x <= ax + aw && y >= ay && y <= ay + ah) return 100;
-  const int hx = x - w / 2, hy = y - 10;
-  const int ow = std::min(hx + w, ax + aw) - std::max(hx, ax);
-  const int oh = std::min(hy + h, ay + ah) - std::max(hy, ay);
-  if (ow <= 0 || oh <= 0) return 0;
-  return static_cast<int>(static_cast<long long>(ow) * oh * 100 / (static_cast<long long>(w) * h));
+  const int w = m_nCardWidth + (pile == SpiderState::kSequence ? kSequenceWidth : 0);
+  return heldOverlap(pileExtent(pile, Rectangle(getPileX(pile), getPileY(pile), w, m_nCardHeight)), x, y);
 }
 
 bool SpiderCanvas::dropOnPile(int pile) {

@@ -53,7 +53,7 @@ class SpiderCanvas : public CardTable {
   void pickUpTopCard(int pile, CardSprite* card);
   void pickUpGroup(int pile, CardSprite* pressed);
   // How much of a held card at (x, y) lies on the pile: 100 when the point is on it.
-  int pileHitPercent(int pile, int x, int y);
+  int pileHitPercent(int pile, int x, int y) const override;
   bool dropOnPile(int pile);
 
   // The centre of the card at index i of a pile holding n cards with the first face-up
