@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -81,6 +82,16 @@ const plat::StoredValue* lookUp(const ValueIndex& index, const std::string& name
 
 // The lists hold only ScoreEntry objects, which have no type test of their own.
 ScoreEntry* entryOf(Vector* list, int i) { return static_cast<ScoreEntry*>(list->elementAt(i)); }
+
+// Below every entry with an equal or higher score; the place, or -1 when a full list has
+// none (the list is left as it was).
+int insertScore(Vector* list, const String& name, int level, int score, int setting) {
+  int at = 0;
+  while (at < list->size() && entryOf(list, at)->score >= score) ++at;
+  if (at == list->size() && list->size() >= User::kMaxScores) return -1;
+  list->insertElementAt(make<ScoreEntry>(name, score, level, setting).get(), at);
+  return at;
+}
 
 }  // namespace
 
@@ -407,23 +418,37 @@ void User::reloadScores() {
 int User::addScore(const String& name, const String& mode, int level, int score, int setting) {
   int place = -1;
   changeScores([&](Hashtable& table) {
-    Vector* list = listOf(table, mode, true);
-    // Below every entry with an equal or higher score.
-    int at = 0;
-    while (at < list->size() && entryOf(list, at)->score >= score) ++at;
-    if (at == list->size() && list->size() >= kMaxScores) {
-      place = -1;
-      return false;
-    }
-    list->insertElementAt(make<ScoreEntry>(name, score, level, setting).get(), at);
-    place = at;
-    return true;
+    place = insertScore(listOf(table, mode, true), name, level, score, setting);
+    return place >= 0;
   });
   return place;
 }
 
 int User::addScore(const String& name, int level, int score, int setting) {
   return addScore(name, String(), level, score, setting);
+}
+
+int User::renameScore(const String& mode, int row, const String& oldName, const String& newName, int level,
+                      int score, int setting) {
+  int place = -1;
+  changeScores([&](Hashtable& table) {
+    Vector* list = listOf(table, mode, true);
+    const auto ours = [&](int i) {
+      const ScoreEntry* e = entryOf(list, i);
+      return e->score == score && e->level == level && e->setting == setting && e->name.equals(oldName);
+    };
+    int found = -1;
+    for (int i = 0; i < list->size(); ++i)
+      if (ours(i) && (found < 0 || std::abs(i - row) < std::abs(found - row))) found = i;
+    if (found >= 0) {
+      entryOf(list, found)->name = newName;
+      place = found;
+      return true;
+    }
+    place = insertScore(list, newName, level, score, setting);
+    return place >= 0;
+  });
+  return place;
 }
 
 void User::removeScores(const String& mode) {

@@ -94,6 +94,12 @@ class User : public Object {
   // or -1 when a full list has no place for it (nothing changes then).
   virtual int addScore(const String& name, const String& mode, int level, int score, int setting);
   virtual int addScore(const String& name, int level, int score, int setting);
+  // Gives the row addScore placed at `row` under `oldName` the name `newName`. The row is
+  // looked for as stored: another copy's scores may have moved it, and among equal rows the
+  // one nearest `row` is taken. A row that is gone (the list was cleared meanwhile) is added
+  // again as addScore adds it. Returns its place, or -1 when the list has none for it.
+  virtual int renameScore(const String& mode, int row, const String& oldName, const String& newName, int level,
+                          int score, int setting);
   // Reads the lists again as stored, taking in what other running copies wrote since.
   virtual void reloadScores();
   // Readers of the lists: a missing mode or row gives "", level 0, score -1, setting 0.

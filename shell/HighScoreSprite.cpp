@@ -151,8 +151,8 @@ void HighScoreSprite::buildView(bool entry) {
 
   const int x0 = referenceColumn();
   lang::User* store = m_pSettings.get();
-  // The list row shown in view row i: the rows below the entry move down one place.
-  const auto listRow = [&](int i) { return entry && i > m_nEntryRow ? i - 1 : i; };
+  // The new result is in the list already, under the name the field starts with; the field
+  // takes its place.
   const auto isEntry = [&](int i) { return entry && i == m_nEntryRow; };
   const auto rowY = [&](int i) { return kFirstRowY + i * m_nLineHeight; };
 
@@ -166,13 +166,12 @@ void HighScoreSprite::buildView(bool entry) {
     m_pCells[kRank][i] = text(hi, rank, TextSprite::RIGHT, x0 - 3, rowY(i));
     if (isEntry(i)) {
       underline = text(true, kUnderline, TextSprite::LEFT, x0, rowY(i) + 1);
-      m_pNameField =
-          text(true, dialogs::typedName(store->getString(kLastNameKey, "")), TextSprite::LEFT, x0, rowY(i));
+      m_pNameField = text(true, m_storedName, TextSprite::LEFT, x0, rowY(i));
       m_pNameField->setEditable(true);
       m_pCells[kName][i] = m_pNameField;
       widest = std::max({widest, underline->getWidth(), m_pNameField->getWidth()});
     } else {
-      m_pCells[kName][i] = text(hi, dialogs::typedName(store->getScoreName(m_tableKey, listRow(i))),
+      m_pCells[kName][i] = text(hi, dialogs::typedName(store->getScoreName(m_tableKey, i)),
                                 TextSprite::LEFT, x0, rowY(i));
       widest = std::max(widest, m_pCells[kName][i]->getWidth());
     }
@@ -196,8 +195,8 @@ void HighScoreSprite::buildView(bool entry) {
       if (isEntry(i)) {
         value = column == kLevel ? m_nNewLevel : m_nNewScore;
       } else {
-        value = column == kLevel ? store->getScoreLevel(m_tableKey, listRow(i))
-                                 : store->getScore(m_tableKey, listRow(i));
+        value = column == kLevel ? store->getScoreLevel(m_tableKey, i)
+                                 : store->getScore(m_tableKey, i);
         if (column == kLevel ? value < 1 : value < 0) break;
       }
       String number;
@@ -281,12 +280,22 @@ bool HighScoreSprite::qualifies(int, int score) {
 }
 
 void HighScoreSprite::show(int level, int score) {
+  lang::SyncLock lock(this, true);
+  // A result still waiting for its name keeps the name typed so far.
+  if (m_bEntryMode) storeEntry(false);
   m_bEntryMode = false;
   m_nEntryRow = -1;
   m_bEntryDropped = false;
   // Another running copy may have added scores since this list was read.
   m_pSettings->reloadScores();
-  const int row = dialogs::entryRow(m_pSettings.get(), m_tableKey, score);
+  int row = dialogs::entryRow(m_pSettings.get(), m_tableKey, score);
+  if (row >= 0) {
+    // Stored at once under the name the field offers, so that a program killed or ended
+    // while the name is typed keeps the result; the name typed replaces it.
+    m_storedName = dialogs::typedName(m_pSettings->getString(kLastNameKey, ""));
+    row = m_pSettings->addScore(m_storedName, m_tableKey, level, score, 0);
+    m_bEntryDropped = row < 0;
+  }
   if (row >= 0) {
     m_nNewLevel = level;
     m_nEntryRow = row;
@@ -306,7 +315,8 @@ bool HighScoreSprite::storeEntry(bool reload) {
   const String name = m_pNameField ? m_pNameField->getText() : String();
   // The store merges the list as stored, which may have changed since the entry view was
   // built: the row it answers is the one to highlight.
-  m_nEntryRow = m_pSettings->addScore(name, m_tableKey, m_nNewLevel, m_nNewScore, 0);
+  m_nEntryRow =
+      m_pSettings->renameScore(m_tableKey, m_nEntryRow, m_storedName, name, m_nNewLevel, m_nNewScore, 0);
   m_bEntryDropped = m_nEntryRow < 0;
   m_pSettings->setString(kLastNameKey, name);
   showTable();

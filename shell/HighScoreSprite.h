@@ -91,6 +91,9 @@ class HighScoreSprite : public lang::TableHighScores {
   bool m_bEntryMode = false;
   int m_nEntryRow = -1;
   lang::String m_tableKey;
+  // The name the new result was stored under when it was shown, until the name typed
+  // replaces it.
+  lang::String m_storedName;
   int m_nNewScore = 0;
   int m_nNewLevel = 0;
   bool m_bBuilt = false;

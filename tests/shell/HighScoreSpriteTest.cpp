@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -10,6 +13,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "shell/HighScoreSprite.h"
 #include "tests/shell/DialogTestKit.h"
+#include "support/TempFolder.h"
 
 using dialogkit::keyEvent;
 using dialogkit::pressAt;
@@ -369,4 +373,116 @@ TEST_F(HighScores, AnotherCopysScoresMoveOrDropTheEntry) {
     }
     d->setVisible(false);
   }
+}
+
+// The result is in the list from the moment the entry view shows it, under the name the
+// field offers; the name typed replaces it there, whatever another copy did to the list
+// meanwhile.
+TEST_F(HighScores, TheResultIsStoredWhenShownAndTheTypedNameReplacesIt) {
+  auto store = std::make_shared<plat::MemorySettingsStore>();
+  Ref<lang::User> mine = make<lang::User>(store);
+  Ref<lang::User> theirs = make<lang::User>(store);
+  mine->open("quillbrook");
+  theirs->open("quillbrook");
+  struct Row {
+    std::string name;
+    int score;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Row> meanwhile;  // theirs, while the name is typed; a score of -1 clears the list
+    std::vector<Row> after;      // the list once the name is entered
+    int row;                     // ours in it
+  };
+  const Case kCases[] = {
+      {"nothing changes", {}, {{"a", 50}, {"Bo", 45}, {"b", 40}}, 1},
+      {"an equal row of the same name added below", {{"Ada", 45}}, {{"a", 50}, {"Bo", 45}, {"Ada", 45}, {"b", 40}}, 1},
+      {"a higher score added above", {{"x", 60}}, {{"x", 60}, {"a", 50}, {"Bo", 45}, {"b", 40}}, 2},
+      {"the list cleared", {{"", -1}}, {{"Bo", 45}}, 0},
+  };
+  for (const Case& c : kCases) {
+    mine->removeScores("SP");
+    mine->addScore("a", "SP", 1, 50, 0);
+    mine->addScore("b", "SP", 1, 40, 0);
+    mine->setString("MRUHSNAME", "Ada");
+    Ref<HighScoreSprite> d = make<HighScoreSprite>(mine.get(), "SP", nullptr);
+    d->createSprites(0);
+    d->showTable();
+    d->setVisible(false);
+    d->show(3, 45);
+    d->fadeIn();
+    ASSERT_TRUE(d->isEntryMode()) << c.name;
+    theirs->reloadScores();
+    EXPECT_STREQ(theirs->getScoreName("SP", 1).c_str(), "Ada") << c.name << ": stored as it is shown";
+    EXPECT_EQ(theirs->getScore("SP", 1), 45) << c.name;
+    EXPECT_EQ(theirs->getScoreLevel("SP", 1), 3) << c.name;
+    EXPECT_EQ(cell(d.get(), 3, 2), "40") << c.name << ": the rows below move down once";
+    EXPECT_EQ(cell(d.get(), 3, 3), "<none>") << c.name;
+    for (const Row& r : c.meanwhile) {
+      if (r.score < 0) {
+        theirs->removeScores("SP");
+      } else {
+        theirs->addScore(r.name.c_str(), "SP", 3, r.score, 0);
+      }
+    }
+    for (int i = 0; i < 3; ++i) d->keyPressed(keyEvent(8).get());
+    type(d.get(), "Bo");
+    d->keyPressed(keyEvent(13).get());
+    EXPECT_EQ(d->getEntryRow(), c.row) << c.name;
+    theirs->reloadScores();
+    for (size_t i = 0; i <= c.after.size(); ++i) {
+      const Row want = i < c.after.size() ? c.after[i] : Row{"", -1};
+      EXPECT_STREQ(theirs->getScoreName("SP", static_cast<int>(i)).c_str(), want.name.c_str()) << c.name << " " << i;
+      EXPECT_EQ(theirs->getScore("SP", static_cast<int>(i)), want.score) << c.name << " " << i;
+    }
+    d->setVisible(false);
+  }
+}
+
+// A copy of the program killed while the player types the name: the result stays in the
+// list, under the name the field offered.
+TEST_F(HighScores, AKillDuringTheNameEntryKeepsTheResult) {
+  TempFolder home;
+  ScopedConfigHome config(home.path());
+  {
+    Ref<lang::User> user = make<lang::User>();
+    user->open("quillbrook");
+    user->addScore("a", "SP", 1, 50, 0);
+    user->setString("MRUHSNAME", "Ada");
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(60);
+    close(ready[0]);
+    Ref<lang::User> user = make<lang::User>();
+    user->open("quillbrook");
+    Ref<HighScoreSprite> d = make<HighScoreSprite>(user.get(), "SP", nullptr);
+    d->createSprites(0);
+    d->showTable();
+    d->setVisible(false);
+    d->show(2, 70);
+    d->fadeIn();
+    type(d.get(), "X");
+    (void)!write(ready[1], "t", 1);
+    pause();
+    _exit(3);
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  Ref<lang::User> user = make<lang::User>();
+  user->open("quillbrook");
+  EXPECT_EQ(user->getScore("SP", 0), 70);
+  EXPECT_EQ(user->getScoreLevel("SP", 0), 2);
+  EXPECT_STREQ(user->getScoreName("SP", 0).c_str(), "Ada");
+  EXPECT_EQ(user->getScore("SP", 1), 50);
 }
