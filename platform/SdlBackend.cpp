@@ -158,7 +158,8 @@ class SdlBackend : public WindowBackend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    dropRefusedWakeUps();
+    installX11ErrorHandlers();
+    onWindowGone(windowGone);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
       return false;
@@ -186,6 +187,7 @@ class SdlBackend : public WindowBackend {
     n.width = std::max(client.w, 1);
     n.height = std::max(client.h, 1);
     const uint32_t id = SDL_GetWindowID(n.window);
+    n.x11Window = watchWindow(n.window, id);
     windows_[id] = n;
     return id;
   }
@@ -469,6 +471,7 @@ class SdlBackend : public WindowBackend {
  private:
   struct Native {
     SDL_Window* window = nullptr;
+    unsigned long x11Window = 0;  // on the X11 driver
     int width = 0, height = 0;  // of the picture
     bool fullScreen = false;
     // The surface last drawn on; stale: it must be drawn whole (new, resized, or the picture
@@ -572,7 +575,17 @@ class SdlBackend : public WindowBackend {
 
   void release(Native& n) {
     if (n.window) SDL_DestroyWindow(n.window);
+    if (n.x11Window) forgetWindow(n.x11Window);
     n = Native{};
+  }
+
+  // A window destroyed by another client: closed as its close button would close it.
+  static void windowGone(uint32_t id) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_CLOSE;
+    ev.window.windowID = id;
+    SDL_PushEvent(&ev);
   }
 
   // The pointer over a scaled picture, in the picture's own pixels.

@@ -53,10 +53,13 @@ XServer::XServer() {
   setenv("DISPLAY", display_.c_str(), 1);
 }
 
-XServer::~XServer() {
+XServer::~XServer() { stop(SIGTERM); }
+
+void XServer::stop(int signal) {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 std::string run(const std::string& command) {

@@ -10,6 +10,8 @@ class XServer {
   XServer();
   ~XServer();
   bool running() const { return pid_ > 0; }
+  // Ends the server now, as its session's end or a crash of it would, with that signal.
+  void stop(int signal);
   const std::string& display() const { return display_; }
 
  private:
