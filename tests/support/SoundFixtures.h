@@ -135,3 +135,36 @@ inline std::vector<uint8_t> trackerModule(int rows = 4) {
 }
 
 }  // namespace fixtures
+
+namespace fixtures {
+
+// MPEG-1 layer III frames of silence (44.1 kHz mono, 128 kbit/s: 417 bytes, 1152 samples each),
+// which any MP3 decoder reads: a header, side information of zeros, no main data.
+inline std::vector<uint8_t> silentMp3(int frames) {
+  std::vector<uint8_t> out;
+  for (int f = 0; f < frames; ++f) {
+    const size_t at = out.size();
+    out.resize(at + 417, 0);
+    out[at] = 0xFF;
+    out[at + 1] = 0xFB;
+    out[at + 2] = 0x90;
+    out[at + 3] = 0xC0;
+  }
+  return out;
+}
+
+// A WAV of 16-bit PCM frames as given (interleaved when channels > 1).
+inline std::vector<uint8_t> wavOf(const std::vector<int16_t>& samples, int rate = 22050, int channels = 1) {
+  WavFields f;
+  f.channels = static_cast<uint16_t>(channels);
+  f.rate = static_cast<uint32_t>(rate);
+  f.dataBytes = static_cast<uint32_t>(samples.size() * 2);
+  std::vector<uint8_t> out = wavWith(f);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    out[out.size() - f.dataBytes + 2 * i] = static_cast<uint8_t>(samples[i]);
+    out[out.size() - f.dataBytes + 2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(samples[i]) >> 8);
+  }
+  return out;
+}
+
+}  // namespace fixtures
