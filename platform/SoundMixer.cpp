@@ -1,97 +1,179 @@
 #include "platform/SoundMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/Debug.h"
+#include "platform/SampleDecoder.h"
+#include "platform/SoundConverter.h"
+#include "platform/SoundDecoder.h"
 #include "platform/SoundFile.h"
+#include "platform/SoundMixerProbe.h"
 
 namespace plat::sound {
 
 struct Sample::Impl {
-  Mix_Chunk* chunk;
+  std::vector<int16_t> frames;  // stereo, at the device's rate
 };
 
 struct Music::Impl {
-  Mix_Music* music = nullptr;
-  std::vector<uint8_t> data;  // the mixer reads memory music while it plays
+  std::string name;  // for messages
+  std::unique_ptr<SoundDecoder> decoder;
+  std::unique_ptr<SoundConverter> converter;
+  std::vector<int16_t> piece;  // one decoded piece, before conversion
+  // The rest is under the device's lock.
   int volume = kMaxVolume;
+  bool playing = false;
+  bool paused = false;
+  bool loop = false;
+  bool draining = false;  // decoded to its end: what the converter holds is the last of it
+  bool decodedSinceStart = false;
+  bool errorPending = false;  // the decoder failed in the callback; said on a caller's thread
 };
 
 namespace {
 
 constexpr int kMaxChannels = 256;
+constexpr int kMixFrames = 512;      // the callback mixes its buffer in pieces of this many frames
+constexpr int kDecodeFrames = 1024;  // music is decoded this many frames at a time
+constexpr int kMaxDecodesPerPiece = 256;
 
-std::atomic<bool> g_ready{false};  // read without the clips' lock by isSoundReady
-int g_channels = 0;
-int g_effectsVolume = kMaxVolume;
+struct Slot {
+  const Sample::Impl* sample = nullptr;  // null: the channel is free
+  size_t at = 0;                          // the next frame
+  bool loop = false;
+  bool paused = false;
+  int volume = kMaxVolume;
+  uint32_t generation = 0;
+};
 
-// Per channel: the generation of its latest playback, the volume that playback
-// asked for, the chunk it plays, and the generation + 1 of a playback that is to
-// repeat when it reaches its end (0 = none). The last two are read by the
-// mixer's thread in channelFinished.
-std::atomic<uint32_t> g_generation[kMaxChannels];
-int g_voiceVolume[kMaxChannels];
-std::atomic<Mix_Chunk*> g_chunkOn[kMaxChannels];
-std::atomic<uint32_t> g_loopRequest[kMaxChannels];
-
+std::atomic<bool> g_ready{false};  // read without any lock by isSoundReady
+std::atomic<SDL_AudioDeviceID> g_device{0};
+std::atomic<int> g_effectsVolume{kMaxVolume};
+int g_rate = 0;      // set while closed
+int g_channels = 0;  // set while closed
+// Under the device's lock (the callback runs with it held).
+Slot g_slots[kMaxChannels];
 Music::Impl* g_musicOwner = nullptr;
-std::atomic<Mix_Music*> g_musicLoopRequest{nullptr};
+probe::OutputTap g_tap = nullptr;
+void* g_tapUser = nullptr;
+// The callback's own.
+int32_t g_mix[kMixFrames * 2];
+int16_t g_musicOut[kMixFrames * 2];
+
+// Holds the device's lock: the callback waits while a caller changes what it mixes.
+class DeviceLock {
+ public:
+  DeviceLock() : m_device(g_device.load()) {
+    if (m_device != 0) SDL_LockAudioDevice(m_device);
+  }
+  ~DeviceLock() {
+    if (m_device != 0) SDL_UnlockAudioDevice(m_device);
+  }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID m_device;
+};
 
 int clampVolume(int v) { return std::clamp(v, 0, kMaxVolume); }
-int toMixer(int v) { return (clampVolume(v) * MIX_MAX_VOLUME + kMaxVolume / 2) / kMaxVolume; }
+int gainOf(int volume, int effects) { return (volume * effects + kMaxVolume / 2) / kMaxVolume; }
+// 0-255 to a 16-bit fraction: 255 is unity within 1/65536.
+int32_t scaleOf(int gain) { return gain * 257; }
 
-void applyChannelVolume(int ch) { Mix_Volume(ch, toMixer(g_voiceVolume[ch] * g_effectsVolume / kMaxVolume)); }
-
-// Runs on the mixer's thread (or inside a halt); restarting a channel here is
-// how a playback that began as a one-shot turns into a loop without a gap.
-void SDLCALL channelFinished(int ch) {
-  if (ch < 0 || ch >= kMaxChannels) return;
-  if (g_loopRequest[ch].exchange(0) != g_generation[ch] + 1) return;
-  if (Mix_Chunk* chunk = g_chunkOn[ch].load()) Mix_PlayChannel(ch, chunk, -1);
-}
-
-void SDLCALL musicFinished() {
-  if (Mix_Music* music = g_musicLoopRequest.exchange(nullptr)) Mix_PlayMusic(music, -1);
-}
-
+// Under the lock.
 bool live(Voice v) {
-  return g_ready && v.channel >= 0 && v.channel < g_channels && g_generation[v.channel] == v.generation;
+  return g_ready && v.channel >= 0 && v.channel < g_channels && g_slots[v.channel].generation == v.generation;
 }
-
 bool owns(const Music& m) { return g_ready && m.impl() != nullptr && g_musicOwner == m.impl(); }
 
-bool endsWith(const std::string& s, const char* end) {
-  const size_t n = std::strlen(end);
-  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+void mixVoices(int32_t* mix, int frames) {
+  const int effects = g_effectsVolume.load(std::memory_order_relaxed);
+  for (int ch = 0; ch < g_channels; ++ch) {
+    Slot& s = g_slots[ch];
+    if (s.sample == nullptr || s.paused) continue;
+    const int32_t scale = scaleOf(gainOf(s.volume, effects));
+    const int16_t* pcm = s.sample->frames.data();
+    const size_t total = s.sample->frames.size() / 2;
+    int f = 0;
+    while (f < frames && s.sample != nullptr) {
+      if (s.at >= total) {
+        if (s.loop && total > 0) {
+          s.at = 0;
+        } else {
+          s.sample = nullptr;
+          break;
+        }
+      }
+      const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(frames - f), total - s.at));
+      const int16_t* in = pcm + 2 * s.at;
+      int32_t* out = mix + 2 * f;
+      if (scale != 0) {
+        for (int i = 0; i < 2 * n; ++i) out[i] += (in[i] * scale) >> 16;
+      }
+      s.at += static_cast<size_t>(n);
+      f += n;
+    }
+    // A one-shot that reached its end is over now, not a buffer later.
+    if (s.sample != nullptr && !s.loop && s.at >= total) s.sample = nullptr;
+  }
 }
 
-// The file behind path, checked (see SoundFile.h) and open for the mixer; null, with one line
-// on stderr saying why, when it is refused.
-SDL_RWops* openForMixer(const std::string& path, FileKind kind, const char* what) {
-  std::string why;
-  const int fd = plat::sound::openChecked(path, kind, &why);
-  FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
-  if (fd >= 0 && file == nullptr) {
-    why = std::strerror(errno);
-    ::close(fd);
+void mixMusic(int32_t* mix, int frames) {
+  Music::Impl* m = g_musicOwner;
+  if (m == nullptr || !m->playing || m->paused) return;
+  int got = 0;
+  for (int decodes = 0; got < frames && decodes < kMaxDecodesPerPiece;) {
+    if (m->converter->available() > 0) {
+      got += m->converter->get(g_musicOut + 2 * got, std::min(m->converter->available(), frames - got));
+      continue;
+    }
+    if (m->draining) {
+      m->playing = false;
+      break;
+    }
+    ++decodes;
+    const int n = m->decoder->read(m->piece.data(), kDecodeFrames);
+    if (n > 0 && m->converter->put(m->piece.data(), n * m->decoder->channels() * 2)) {
+      m->decodedSinceStart = true;
+      continue;
+    }
+    if (n < 0) {
+      m->errorPending = true;  // a damaged track ends here
+      m->loop = false;
+    } else if (n == 0 && m->loop && m->decodedSinceStart) {
+      // Straight on from the start: the converter carries on over the loop point.
+      if (m->decoder->rewind()) {
+        m->decodedSinceStart = false;
+        continue;
+      }
+      m->errorPending = true;
+    }
+    m->converter->flush();
+    m->draining = true;
   }
-  SDL_RWops* rw = file != nullptr ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
-  if (file != nullptr && rw == nullptr) {
-    why = SDL_GetError();
-    fclose(file);
+  const int32_t scale = scaleOf(m->volume);
+  for (int i = 0; i < 2 * got; ++i) mix[i] += (g_musicOut[i] * scale) >> 16;
+}
+
+void SDLCALL mixCallback(void*, Uint8* stream, int length) {
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  int frames = length / 4;
+  while (frames > 0) {
+    const int n = std::min(frames, kMixFrames);
+    std::memset(g_mix, 0, sizeof(int32_t) * 2 * static_cast<size_t>(n));
+    mixVoices(g_mix, n);
+    mixMusic(g_mix, n);
+    for (int i = 0; i < 2 * n; ++i) out[i] = static_cast<int16_t>(std::clamp<int32_t>(g_mix[i], -32768, 32767));
+    if (g_tap != nullptr) g_tap(g_tapUser, out, n);
+    out += 2 * n;
+    frames -= n;
   }
-  if (rw == nullptr) debugOutput((std::string(what) + " file " + path + " skipped: " + why + ".").c_str());
-  return rw;
 }
 
 int bufferSamples(int frequency, int mixBufferMs) {
@@ -102,248 +184,315 @@ int bufferSamples(int frequency, int mixBufferMs) {
   return samples;
 }
 
+void skipped(const char* what, const std::string& path, const std::string& why) {
+  debugOutput((std::string(what) + (path.empty() ? "" : " file " + path) + " skipped: " + why + ".").c_str());
+}
+
+// A track that failed as it played is named once, from the caller's thread.
+void sayIfFailed(Music::Impl* m) {
+  std::string line;
+  {
+    DeviceLock lock;
+    if (!m->errorPending) return;
+    m->errorPending = false;
+    line = "Music " + (m->name.empty() ? std::string("track") : "file " + m->name) + " stopped: " +
+           m->decoder->error() + ".";
+  }
+  debugOutput(line.c_str());
+}
+
+std::unique_ptr<Music> makeMusic(std::unique_ptr<SoundDecoder> decoder, const std::string& name) {
+  std::string why;
+  auto converter = SoundConverter::create(decoder->rate(), decoder->channels(), g_rate, &why);
+  if (!converter) {
+    skipped("Music", name, why);
+    return nullptr;
+  }
+  auto* impl = new Music::Impl;
+  impl->name = name;
+  impl->piece.resize(static_cast<size_t>(kDecodeFrames) * static_cast<size_t>(decoder->channels()));
+  impl->decoder = std::move(decoder);
+  impl->converter = std::move(converter);
+  return std::make_unique<Music>(impl);
+}
+
 }  // namespace
 
 bool init(int frequency, int channels, int mixBufferMs) {
   if (g_ready) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  // Decoders that are missing only leave their formats unplayable.
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_MOD);
-  if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, bufferSamples(frequency, mixBufferMs)) != 0) {
-    Mix_Quit();
+  SDL_AudioSpec want{};
+  want.freq = frequency;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(bufferSamples(frequency, mixBufferMs));
+  want.callback = mixCallback;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware wants behind the callback.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  g_channels = Mix_AllocateChannels(std::clamp(channels, 1, kMaxChannels));
-  for (int ch = 0; ch < kMaxChannels; ++ch) {
-    g_voiceVolume[ch] = kMaxVolume;
-    g_chunkOn[ch] = nullptr;
-    g_loopRequest[ch] = 0;
+  g_rate = frequency;
+  g_channels = std::clamp(channels, 1, kMaxChannels);
+  for (Slot& s : g_slots) {
+    s.sample = nullptr;
+    s.volume = kMaxVolume;
   }
   g_musicOwner = nullptr;
-  g_musicLoopRequest = nullptr;
-  Mix_ChannelFinished(channelFinished);
-  Mix_HookMusicFinished(musicFinished);
+  g_device = device;
   g_ready = true;
-  for (int ch = 0; ch < g_channels; ++ch) applyChannelVolume(ch);
+  SDL_PauseAudioDevice(device, 0);
   return true;
 }
 
 void close() {
   if (!g_ready) return;
-  for (int ch = 0; ch < kMaxChannels; ++ch) g_loopRequest[ch] = 0;
-  g_musicLoopRequest = nullptr;
-  Mix_ChannelFinished(nullptr);
-  Mix_HookMusicFinished(nullptr);
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_ready = false;
-  g_musicOwner = nullptr;
+  const SDL_AudioDeviceID device = g_device.exchange(0);
+  SDL_CloseAudioDevice(device);  // returns once the callback has run for the last time
   // Playbacks of the closed device are all stale from now on.
-  for (int ch = 0; ch < kMaxChannels; ++ch) ++g_generation[ch];
+  for (Slot& s : g_slots) {
+    s.sample = nullptr;
+    ++s.generation;
+  }
+  if (g_musicOwner != nullptr) g_musicOwner->playing = false;
+  g_musicOwner = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool ready() { return g_ready; }
 
-void setEffectsVolume(int volume) {
-  g_effectsVolume = clampVolume(volume);
-  if (!g_ready) return;
-  for (int ch = 0; ch < g_channels; ++ch) applyChannelVolume(ch);
-}
+void setEffectsVolume(int volume) { g_effectsVolume = clampVolume(volume); }
 
 int effectsVolume() { return g_effectsVolume; }
 
 // Samples -----------------------------------------------------------------
 
 Sample::~Sample() {
-  if (g_ready) {
-    for (int ch = 0; ch < kMaxChannels; ++ch) {
-      if (g_chunkOn[ch] == m_impl->chunk) {
-        g_loopRequest[ch] = 0;
-        g_chunkOn[ch] = nullptr;
-      }
+  {
+    DeviceLock lock;
+    for (Slot& s : g_slots) {
+      if (s.sample == m_impl) s.sample = nullptr;
     }
   }
-  Mix_FreeChunk(m_impl->chunk);  // halts the channels that play it
   delete m_impl;
 }
 
 std::unique_ptr<Sample> loadSample(const std::string& path) {
   if (!g_ready) return nullptr;
-  SDL_RWops* rw = openForMixer(path, FileKind::Sample, "Sound");
-  if (rw == nullptr) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (chunk == nullptr) return nullptr;
-  return std::make_unique<Sample>(new Sample::Impl{chunk});
+  std::string why;
+  const int fd = openChecked(path, FileKind::Sample, &why);
+  if (fd < 0) {
+    skipped("Sound", path, why);
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes;
+  if (!SoundSource::fromFile(fd)->readAll(&bytes)) {
+    skipped("Sound", path, "it could not be read");
+    return nullptr;
+  }
+  auto* impl = new Sample::Impl;
+  if (!decodeSample(bytes, g_rate, &impl->frames, &why)) {
+    delete impl;
+    skipped("Sound", path, why);
+    return nullptr;
+  }
+  return std::make_unique<Sample>(impl);
 }
 
 std::unique_ptr<Sample> loadSample(std::span<const uint8_t> data) {
-  if (!g_ready || data.empty() || data.size() > INT32_MAX) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-  if (rw == nullptr) return nullptr;
-  // Closed here: the mixer does not free the reader on every failure path.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (chunk == nullptr) return nullptr;
-  return std::make_unique<Sample>(new Sample::Impl{chunk});
+  if (!g_ready || data.empty()) return nullptr;
+  auto impl = std::make_unique<Sample::Impl>();
+  std::string why;
+  if (!decodeSample(data, g_rate, &impl->frames, &why)) {
+    skipped("Sound", "", why);
+    return nullptr;
+  }
+  return std::make_unique<Sample>(impl.release());
 }
 
 Voice play(Sample& sample, bool loop, int channel) {
+  DeviceLock lock;
   if (!g_ready) return {};
   int ch = channel;
-  if (ch == -1) {
-    // Our own choice of a free channel, so its volume and generation are set
-    // before the mixer starts it.
-    for (int c = 0; c < g_channels && ch == -1; ++c) {
-      if (!Mix_Playing(c)) ch = c;
-    }
+  for (int c = 0; c < g_channels && ch == -1; ++c) {
+    if (g_slots[c].sample == nullptr) ch = c;
   }
   if (ch < 0 || ch >= g_channels) return {};
-  g_loopRequest[ch] = 0;
-  const uint32_t generation = ++g_generation[ch];
-  g_voiceVolume[ch] = kMaxVolume;
-  applyChannelVolume(ch);
-  Mix_SetPanning(ch, 255, 255);
-  g_chunkOn[ch] = sample.impl()->chunk;
-  if (Mix_PlayChannel(ch, sample.impl()->chunk, loop ? -1 : 0) != ch) {
-    g_chunkOn[ch] = nullptr;
-    return {};
-  }
-  return {ch, generation};
+  Slot& s = g_slots[ch];
+  s.sample = sample.impl();
+  s.at = 0;
+  s.loop = loop;
+  s.paused = false;
+  s.volume = kMaxVolume;
+  return {ch, ++s.generation};
 }
 
-bool isPlaying(Voice v) { return live(v) && Mix_Playing(v.channel) != 0; }
+bool isPlaying(Voice v) {
+  DeviceLock lock;
+  return live(v) && g_slots[v.channel].sample != nullptr;
+}
 
-bool isPaused(Voice v) { return isPlaying(v) && Mix_Paused(v.channel) != 0; }
+bool isPaused(Voice v) {
+  DeviceLock lock;
+  return live(v) && g_slots[v.channel].sample != nullptr && g_slots[v.channel].paused;
+}
 
 void setPaused(Voice v, bool paused) {
-  if (!live(v)) return;
-  if (paused) {
-    Mix_Pause(v.channel);
-  } else {
-    Mix_Resume(v.channel);
-  }
+  DeviceLock lock;
+  if (live(v)) g_slots[v.channel].paused = paused;
 }
 
 void stop(Voice v) {
-  if (!live(v)) return;
-  g_loopRequest[v.channel] = 0;
-  Mix_HaltChannel(v.channel);
+  DeviceLock lock;
+  if (live(v)) g_slots[v.channel].sample = nullptr;
 }
 
 void setLooping(Voice v) {
-  if (!isPlaying(v)) return;
-  const uint32_t request = v.generation + 1;
-  g_loopRequest[v.channel] = request;
-  // It may have ended just before the request was seen: start it again here.
-  if (!Mix_Playing(v.channel) && g_loopRequest[v.channel].exchange(0) == request) {
-    if (Mix_Chunk* chunk = g_chunkOn[v.channel].load()) Mix_PlayChannel(v.channel, chunk, -1);
-  }
+  DeviceLock lock;
+  if (live(v) && g_slots[v.channel].sample != nullptr) g_slots[v.channel].loop = true;
 }
 
 void setVolume(Voice v, int volume) {
-  if (!live(v)) return;
-  g_voiceVolume[v.channel] = clampVolume(volume);
-  applyChannelVolume(v.channel);
+  DeviceLock lock;
+  if (live(v)) g_slots[v.channel].volume = clampVolume(volume);
 }
 
-int volume(Voice v) { return live(v) ? g_voiceVolume[v.channel] : -1; }
+int volume(Voice v) {
+  DeviceLock lock;
+  return live(v) ? g_slots[v.channel].volume : -1;
+}
 
 int channelVolume(int channel) {
-  return g_ready && channel >= 0 && channel < g_channels ? g_voiceVolume[channel] : -1;
+  DeviceLock lock;
+  return g_ready && channel >= 0 && channel < g_channels ? g_slots[channel].volume : -1;
 }
 
-void centre(Voice v) {
-  if (live(v)) Mix_SetPanning(v.channel, 255, 255);
-}
+void centre(Voice) {}
 
 // Music -------------------------------------------------------------------
 
 Music::~Music() {
-  if (g_musicOwner == m_impl) {
-    g_musicLoopRequest = nullptr;
-    if (g_ready) Mix_HaltMusic();
-    g_musicOwner = nullptr;
+  {
+    DeviceLock lock;
+    if (g_musicOwner == m_impl) g_musicOwner = nullptr;
   }
-  Mix_FreeMusic(m_impl->music);
+  sayIfFailed(m_impl);
   delete m_impl;
 }
 
 std::unique_ptr<Music> loadMusic(const std::string& path) {
   if (!g_ready) return nullptr;
-  const FileKind kind = musicKindOf(path);
-  SDL_RWops* rw = openForMixer(path, kind, "Music");
-  if (rw == nullptr) return nullptr;
-  // The decoder named by the file's ending, as the mixer would choose it by the name.
-  const Mix_MusicType type = kind == FileKind::Module ? MUS_MOD
-                             : kind == FileKind::Wave ? MUS_WAV
-                             : endsWith(path, ".ogg") ? MUS_OGG
-                             : endsWith(path, ".mp3") ? MUS_MP3
-                                                      : MUS_NONE;
-  Mix_Music* music = Mix_LoadMUSType_RW(rw, type, 1);  // the music closes the file when freed
-  if (music == nullptr) {
-    debugOutput((std::string("Music file ") + path + " skipped: " + Mix_GetError() + ".").c_str());
+  std::string why;
+  const int fd = openChecked(path, musicKindOf(path), &why);
+  if (fd < 0) {
+    skipped("Music", path, why);
     return nullptr;
   }
-  auto* impl = new Music::Impl;
-  impl->music = music;
-  return std::make_unique<Music>(impl);
+  auto decoder = openSoundDecoder(SoundSource::fromFile(fd), soundFormatOfName(path), g_rate, &why);
+  if (!decoder) {
+    skipped("Music", path, why);
+    return nullptr;
+  }
+  return makeMusic(std::move(decoder), path);
 }
 
 std::unique_ptr<Music> loadMusic(std::span<const uint8_t> data) {
-  if (!g_ready || data.empty() || data.size() > INT32_MAX) return nullptr;
-  auto impl = std::make_unique<Music::Impl>();
-  impl->data.assign(data.begin(), data.end());
-  SDL_RWops* rw = SDL_RWFromConstMem(impl->data.data(), static_cast<int>(impl->data.size()));
-  if (rw == nullptr) return nullptr;
-  impl->music = Mix_LoadMUS_RW(rw, 1);
-  if (impl->music == nullptr) return nullptr;
-  return std::make_unique<Music>(impl.release());
+  if (!g_ready || data.empty()) return nullptr;
+  std::string why;
+  auto decoder = openSoundDecoder(SoundSource::fromMemory(std::vector<uint8_t>(data.begin(), data.end())),
+                                  SoundFormat::Unknown, g_rate, &why);
+  if (!decoder) {
+    skipped("Music", "", why);
+    return nullptr;
+  }
+  return makeMusic(std::move(decoder), "");
 }
 
-void play(Music& m, bool loop) {
+void play(Music& music, bool loop) {
+  sayIfFailed(music.impl());
+  DeviceLock lock;
   if (!g_ready) return;
-  g_musicLoopRequest = nullptr;
-  g_musicOwner = m.impl();
-  Mix_VolumeMusic(toMixer(m.impl()->volume));
-  if (Mix_PlayMusic(m.impl()->music, loop ? -1 : 0) != 0) g_musicOwner = nullptr;
+  Music::Impl* m = music.impl();
+  if (g_musicOwner != nullptr && g_musicOwner != m) g_musicOwner->playing = false;
+  g_musicOwner = m;
+  m->converter->clear();
+  m->draining = false;
+  m->decodedSinceStart = false;
+  m->paused = false;
+  m->loop = loop;
+  m->playing = m->decoder->rewind();
+  m->errorPending = !m->playing;
 }
 
-bool isPlaying(const Music& m) { return owns(m) && Mix_PlayingMusic() != 0; }
+bool isPlaying(const Music& music) {
+  sayIfFailed(music.impl());
+  DeviceLock lock;
+  return owns(music) && music.impl()->playing;
+}
 
-bool isPaused(const Music& m) { return isPlaying(m) && Mix_PausedMusic() != 0; }
+bool isPaused(const Music& music) {
+  DeviceLock lock;
+  return owns(music) && music.impl()->playing && music.impl()->paused;
+}
 
-void setPaused(Music& m, bool paused) {
-  if (!owns(m)) return;
-  if (paused) {
-    Mix_PauseMusic();
-  } else {
-    Mix_ResumeMusic();
+void setPaused(Music& music, bool paused) {
+  DeviceLock lock;
+  if (owns(music)) music.impl()->paused = paused;
+}
+
+void stop(Music& music) {
+  DeviceLock lock;
+  if (owns(music)) music.impl()->playing = false;
+}
+
+void setLooping(Music& music) {
+  DeviceLock lock;
+  Music::Impl* m = music.impl();
+  if (!owns(music) || !m->playing) return;
+  m->loop = true;
+  if (m->draining && m->decodedSinceStart) {
+    // Already decoded to its end: what is left plays out, then it goes on from the start.
+    if (m->decoder->rewind()) {
+      m->draining = false;
+      m->decodedSinceStart = false;
+    }
   }
 }
 
-void stop(Music& m) {
-  if (!owns(m)) return;
-  g_musicLoopRequest = nullptr;
-  Mix_HaltMusic();
+void setVolume(Music& music, int volume) {
+  DeviceLock lock;
+  music.impl()->volume = clampVolume(volume);
 }
 
-void setLooping(Music& m) {
-  if (!isPlaying(m)) return;
-  g_musicLoopRequest = m.impl()->music;
-  if (!Mix_PlayingMusic() && g_musicLoopRequest.exchange(nullptr) != nullptr)
-    Mix_PlayMusic(m.impl()->music, -1);
+int volume(const Music& music) {
+  DeviceLock lock;
+  return music.impl()->volume;
 }
 
-void setVolume(Music& m, int volume) {
-  m.impl()->volume = clampVolume(volume);
-  if (owns(m)) Mix_VolumeMusic(toMixer(m.impl()->volume));
+// Read-back for tests -------------------------------------------------------
+
+namespace probe {
+
+int channelGain(int channel) {
+  DeviceLock lock;
+  if (!g_ready || channel < 0 || channel >= g_channels) return -1;
+  return gainOf(g_slots[channel].volume, g_effectsVolume);
 }
 
-int volume(const Music& m) { return m.impl()->volume; }
+int musicGain() {
+  DeviceLock lock;
+  return g_ready && g_musicOwner != nullptr ? g_musicOwner->volume : -1;
+}
+
+void setOutputTap(OutputTap tap, void* user) {
+  DeviceLock lock;
+  g_tap = tap;
+  g_tapUser = user;
+}
+
+}  // namespace probe
 
 }  // namespace plat::sound

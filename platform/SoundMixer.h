@@ -1,8 +1,10 @@
 #pragma once
-// The sound system under the game's clips, on SDL_mixer: samples are decoded
-// chunks played on numbered channels; file music and tracker modules play in the
-// mixer's single music slot. Calls are not locked here: the caller serialises
-// them (the clips hold one global lock), apart from set-up.
+// The sound system under the game's clips: the program's own mixer on SDL's audio
+// device. Samples are decoded whole at load and played on numbered channels; file
+// music and tracker modules play in the single music slot, decoded a piece at a time
+// in the audio callback. Every call holds the device's lock for as long as it changes
+// or reads the mixer; set-up and close are serialised by the caller (the clips hold
+// one global lock).
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -50,13 +52,12 @@ bool isPlaying(Voice voice);  // paused counts as playing
 bool isPaused(Voice voice);
 void setPaused(Voice voice, bool paused);
 void stop(Voice voice);
-// Makes a voice that plays once repeat from its end on (the mixer fixes the
-// loop count when playback starts, so the channel is restarted as it finishes).
+// Makes a voice that plays once repeat from its end on, without a gap.
 void setLooping(Voice voice);
 void setVolume(Voice voice, int volume);  // 0-255
 int volume(Voice voice);                  // 0-255, -1 for a stale voice
 int channelVolume(int channel);           // of the channel's latest playback; -1 outside
-void centre(Voice voice);                 // no panning
+void centre(Voice voice);                 // no panning (the mixer never pans)
 
 // File music (WAV, Ogg Vorbis, MP3) or a tracker module. The music slot plays one
 // at a time; the one started last owns it and only the owner sees it playing.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_pkgs=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libx11-dev
+  libsdl2-dev libx11-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libsqlite3-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libpixman-1-dev
   libcairo2-dev libgif-dev libvorbis-dev libogg-dev libmpg123-dev libxmp-dev

@@ -124,8 +124,7 @@ TEST_F(AudioClipTest, LoopOnAPlayingStreamGoesOnAndRepeatsFromItsEnd) {
 
 // The volume a channel plays at is the clip's own times the effects volume; music has its own.
 TEST_F(AudioClipTest, EffectsVolumeScalesEveryChannelAndLeavesTheMusic) {
-  // In the mixer's own scale, 0-128, rounded.
-  auto mixer = [](int v) { return (v * 128 + 127) / 255; };
+  // The gain the mixer applies, 0-255: the clip's volume times the effects volume.
   struct Case {
     const char* name;
     int effects;
@@ -133,10 +132,10 @@ TEST_F(AudioClipTest, EffectsVolumeScalesEveryChannelAndLeavesTheMusic) {
     int channel;
   };
   const Case kCases[] = {
-      {"both full", 255, -1, 128},
-      {"the clip's own", 255, 200, mixer(200)},
-      {"half the effects", 128, 200, mixer(200 * 128 / 255)},
-      {"half the effects, a clip never set", 128, -1, mixer(128)},
+      {"both full", 255, -1, 255},
+      {"the clip's own", 255, 200, 200},
+      {"half the effects", 128, 200, 200 * 128 / 255},
+      {"half the effects, a clip never set", 128, -1, 128},
       {"effects off", 0, 200, 0},
   };
   for (const Case& c : kCases) {
@@ -153,9 +152,9 @@ TEST_F(AudioClipTest, EffectsVolumeScalesEveryChannelAndLeavesTheMusic) {
   clip->setVolume(200);
   clip->loop();
   AudioClip::setMasterVolume(64);
-  EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), mixer(200 * 64 / 255));
+  EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), 200 * 64 / 255);
   clip->setVolume(100);
-  EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), mixer(100 * 64 / 255));
+  EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), 100 * 64 / 255);
 
   // The music plays at its own volume, whatever the effects volume.
   const std::vector<uint8_t> mod = fixtures::trackerModule();
@@ -163,13 +162,13 @@ TEST_F(AudioClipTest, EffectsVolumeScalesEveryChannelAndLeavesTheMusic) {
   ASSERT_TRUE(tune->loadFromMemory(mod.data(), static_cast<int>(mod.size()), AudioClip::MODULE));
   tune->setVolume(120);
   tune->loop();
-  EXPECT_EQ(fixtures::mixerMusicVolume(), mixer(120));
+  EXPECT_EQ(fixtures::mixerMusicVolume(), 120);
   AudioClip::setMasterVolume(10);
-  EXPECT_EQ(fixtures::mixerMusicVolume(), mixer(120));
+  EXPECT_EQ(fixtures::mixerMusicVolume(), 120);
   tune->setVolume(30);
-  EXPECT_EQ(fixtures::mixerMusicVolume(), mixer(30));
+  EXPECT_EQ(fixtures::mixerMusicVolume(), 30);
   AudioClip::setMasterVolume(255);
-  EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), mixer(100));
+  EXPECT_EQ(fixtures::mixerChannelVolume(clip->getChannel()), 100);
 }
 
 TEST_F(AudioClipTest, VolumeSetEarlyReachesTheNextPlayback) {

@@ -7,7 +7,13 @@
 #include <atomic>
 #include <thread>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
 #include "platform/SoundMixer.h"
+#include "platform/SoundMixerProbe.h"
 #include "support/ImageFixtures.h"
 #include "support/SoundFixtures.h"
 
@@ -210,6 +216,200 @@ TEST(SoundMixerWithoutDevice, SetUpFailsCleanly) {
   sound::setEffectsVolume(10);
   EXPECT_FALSE(sound::isPlaying(sound::Voice{0, 0}));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// What the device is handed, read through the mixer's tap: the left side of the latest frame,
+// frames counted from the first loud one, the quiet frames and the zero crossings among them.
+class Listener {
+ public:
+  Listener() { sound::probe::setOutputTap(&Listener::tap, this); }
+  ~Listener() { sound::probe::setOutputTap(nullptr, nullptr); }
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+
+  int last() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_last;
+  }
+  int64_t heard() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heard;
+  }
+  int64_t quietSinceLoud() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_quiet;
+  }
+  int64_t crossings() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_crossings;
+  }
+  bool hear(int64_t frames, int timeoutMs = 30000) {
+    return eventually([&] { return heard() >= frames; }, timeoutMs);
+  }
+
+ private:
+  static void tap(void* self, const int16_t* s, int frames) {
+    auto* l = static_cast<Listener*>(self);
+    std::lock_guard<std::mutex> lock(l->m_mutex);
+    for (int f = 0; f < frames; ++f) {
+      const int v = s[2 * f];
+      l->m_last = v;
+      if (l->m_heard == 0 && std::abs(v) < 500) continue;
+      ++l->m_heard;
+      if (std::abs(v) < 500 && std::abs(s[2 * f + 1]) < 500) ++l->m_quiet;
+      if ((v >= 0) != (l->m_previous >= 0)) ++l->m_crossings;
+      l->m_previous = v;
+    }
+  }
+  std::mutex m_mutex;
+  int m_last = 0;
+  int m_previous = 0;
+  int64_t m_heard = 0;
+  int64_t m_quiet = 0;
+  int64_t m_crossings = 0;
+};
+
+// A steady level, so what comes out is the level times the gains.
+std::vector<uint8_t> level(int value, int ms, int rate = 22050) {
+  return fixtures::wavOf(std::vector<int16_t>(static_cast<size_t>(rate * ms / 1000), static_cast<int16_t>(value)), rate);
+}
+
+TEST_F(SoundMixer, VoicesMixAtTheirGainsAndClip) {
+  auto steady = sound::loadSample(level(10000, 500));
+  ASSERT_TRUE(steady);
+  const struct Case {
+    const char* name;
+    int voices, volume, effects;
+    int want;
+  } kCases[] = {
+      {"full", 1, 255, 255, 10000},
+      {"half the voice's volume", 1, 128, 255, 10000 * 128 / 255},
+      {"a quarter of the effects volume", 1, 255, 64, 10000 * 64 / 255},
+      {"two voices add up", 2, 255, 255, 20000},
+      {"four voices clip at full scale", 4, 255, 255, 32767},
+      {"both at 0", 1, 0, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    sound::setEffectsVolume(c.effects);
+    std::vector<sound::Voice> voices;
+    for (int i = 0; i < c.voices; ++i) {
+      voices.push_back(sound::play(*steady, true));
+      sound::setVolume(voices.back(), c.volume);
+    }
+    Listener listener;
+    EXPECT_TRUE(eventually([&] { return std::abs(listener.last() - c.want) <= 2; }, 20000))
+        << c.name << ": heard " << listener.last() << ", not " << c.want;
+    for (const sound::Voice& v : voices) sound::stop(v);
+  }
+  sound::setEffectsVolume(255);
+}
+
+// A one-shot turned into a loop as it plays, and a looping track: no silence where each comes
+// round to its start.
+TEST_F(SoundMixer, LoopsComeRoundWithoutAGap) {
+  auto steady = sound::loadSample(level(10000, 300));
+  ASSERT_TRUE(steady);
+  {
+    Listener listener;
+    const sound::Voice v = sound::play(*steady, false);
+    sound::setLooping(v);
+    ASSERT_TRUE(listener.hear(22050)) << "a second of it, three times round";
+    EXPECT_TRUE(sound::isPlaying(v));
+    EXPECT_EQ(listener.quietSinceLoud(), 0);
+    sound::stop(v);
+  }
+  for (int rate : {22050, 11025}) {
+    auto track = sound::loadMusic(level(10000, 200, rate));
+    ASSERT_TRUE(track);
+    Listener listener;
+    sound::play(*track, true);
+    ASSERT_TRUE(listener.hear(22050)) << rate;
+    EXPECT_TRUE(sound::isPlaying(*track));
+    EXPECT_EQ(listener.quietSinceLoud(), 0) << rate;
+    sound::stop(*track);
+  }
+}
+
+// Music at other rates and channel counts is converted to the device: a 441 Hz tone stays one.
+TEST_F(SoundMixer, MusicKeepsItsPitchAtTheDevicesRate) {
+  std::ifstream in(std::string(QB_TEST_DATA) + "/sound/tone.ogg", std::ios::binary);
+  const std::vector<uint8_t> ogg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    double hz;
+  } kCases[] = {
+      {"WAV at 11025 Hz", fixtures::wavTone(3000, 11025, 441.0), 441.0},
+      {"WAV at 44100 Hz", fixtures::wavTone(3000, 44100, 441.0), 441.0},
+      {"WAV at 22050 Hz", fixtures::wavTone(3000, 22050, 300.0), 300.0},
+      {"Ogg Vorbis at 22050 Hz", ogg, 440.0},
+  };
+  for (const Case& c : kCases) {
+    auto track = sound::loadMusic(c.bytes);
+    ASSERT_TRUE(track) << c.name;
+    Listener listener;
+    sound::play(*track, true);
+    ASSERT_TRUE(listener.hear(22050)) << c.name;
+    const int64_t heard = listener.heard(), crossings = listener.crossings();
+    sound::stop(*track);
+    const double hz = crossings / 2.0 / (static_cast<double>(heard) / 22050.0);
+    EXPECT_NEAR(hz, c.hz, c.hz * 0.03) << c.name;
+  }
+}
+
+TEST_F(SoundMixer, EachMusicFormatPlaysFromAFile) {
+  std::ifstream in(std::string(QB_TEST_DATA) + "/sound/tone.ogg", std::ios::binary);
+  const std::vector<uint8_t> ogg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  fixtures::TempDir dir("sound");
+  const struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    bool loud;
+  } kCases[] = {
+      {"tone.wav", fixtures::wavTone(300), true},
+      {"tone.ogg", ogg, true},
+      {"silence.mp3", fixtures::silentMp3(40), false},
+      {"tune.mod", fixtures::trackerModule(8), true},
+      {"TUNE.xm.mod", fixtures::trackerModule(8), true},
+  };
+  for (const Case& c : kCases) {
+    const std::string path = dir.file(c.file);
+    fixtures::writeFile(path, c.bytes);
+    auto track = sound::loadMusic(path);
+    ASSERT_TRUE(track) << c.file;
+    Listener listener;
+    sound::play(*track, false);
+    EXPECT_TRUE(sound::isPlaying(*track)) << c.file;
+    if (c.loud) {
+      EXPECT_TRUE(listener.hear(100)) << c.file;
+    }
+    EXPECT_TRUE(eventually([&] { return !sound::isPlaying(*track); }, 30000)) << c.file << " ends";
+  }
+  // Effects too may be Ogg Vorbis.
+  auto effect = sound::loadSample(dir.file("tone.ogg"));
+  ASSERT_TRUE(effect);
+  EXPECT_TRUE(sound::isPlaying(sound::play(*effect, false)));
+}
+
+// A track damaged part of the way (here cut short on disk as it plays) ends there, and says
+// so once on stderr, from the caller's thread.
+TEST_F(SoundMixer, ATrackThatFailsAsItPlaysEndsWithOneLine) {
+  fixtures::TempDir dir("sound");
+  const std::string path = dir.file("track.wav");
+  fixtures::writeFile(path, fixtures::wavTone(10000));
+  auto track = sound::loadMusic(path);
+  ASSERT_TRUE(track);
+  Listener listener;
+  sound::play(*track, true);
+  ASSERT_TRUE(listener.hear(100));
+  ASSERT_EQ(truncate(path.c_str(), 4000), 0);
+  testing::internal::CaptureStderr();
+  const bool ended = eventually([&] { return !sound::isPlaying(*track); }, 30000);
+  sound::isPlaying(*track);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ended);
+  EXPECT_NE(said.find("Music file " + path + " stopped: the file was cut short"), std::string::npos) << said;
+  EXPECT_EQ(said.find("stopped", said.find("stopped") + 1), std::string::npos) << "once: " << said;
 }
 
 }  // namespace

@@ -1,28 +1,26 @@
 #pragma once
-// Reads the real mixer back, under the sound layer: the volume a channel and the music play at
-// (the mixer's own 0-128 scale), and how much of what it mixed was loud. Only for tests.
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+// Reads the real mixer back, under the sound layer: the gain a channel and the music mix at
+// (0-255), and how much of what it mixed was loud. Only for tests.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 
+#include "platform/SoundMixerProbe.h"
 #include "support/SoundFixtures.h"
 
 namespace fixtures {
 
-inline int mixerChannelVolume(int channel) { return Mix_Volume(channel, -1); }
-inline int mixerMusicVolume() { return Mix_VolumeMusic(-1); }
+inline int mixerChannelVolume(int channel) { return plat::sound::probe::channelGain(channel); }
+inline int mixerMusicVolume() { return plat::sound::probe::musicGain(); }
 
 // Counts the frames the mixer hands the device, and those of them that carry sound. Frames, not
 // time, measure how far playback has gone, so a loaded machine only makes the waits longer.
 // Installed while the sound system is open; one at a time.
 class OutputMeter {
  public:
-  OutputMeter() { Mix_SetPostMix(&OutputMeter::tap, this); }
-  ~OutputMeter() { Mix_SetPostMix(nullptr, nullptr); }
+  OutputMeter() { plat::sound::probe::setOutputTap(&OutputMeter::tap, this); }
+  ~OutputMeter() { plat::sound::probe::setOutputTap(nullptr, nullptr); }
   OutputMeter(const OutputMeter&) = delete;
   OutputMeter& operator=(const OutputMeter&) = delete;
 
@@ -50,11 +48,8 @@ class OutputMeter {
   }
 
  private:
-  static void SDLCALL tap(void* self, Uint8* stream, int len) {
+  static void tap(void* self, const int16_t* s, int frames) {
     auto* meter = static_cast<OutputMeter*>(self);
-    // The device format of the tests: signed 16-bit stereo.
-    const auto* s = reinterpret_cast<const int16_t*>(stream);
-    const int frames = len / 4;
     int loud = 0;
     for (int f = 0; f < frames; ++f) {
       if (std::abs(s[2 * f]) > 500 || std::abs(s[2 * f + 1]) > 500) ++loud;

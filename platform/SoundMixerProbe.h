@@ -1,0 +1,18 @@
+#pragma once
+// For tests only: reads the mixer back under the sound layer, as the device hears it.
+#include <cstdint>
+
+namespace plat::sound::probe {
+
+// The gain, 0-255, the channel's latest playback mixes at: its own volume times the effects
+// volume. -1 outside the open channels.
+int channelGain(int channel);
+// The volume, 0-255, the music slot mixes at; -1 while no music owns it.
+int musicGain();
+
+// Sees every buffer the mixer hands the device: interleaved 16-bit stereo frames. It runs on
+// the audio thread with the device locked, so it only counts or copies. Null stops it.
+using OutputTap = void (*)(void* user, const int16_t* frames, int count);
+void setOutputTap(OutputTap tap, void* user);
+
+}  // namespace plat::sound::probe
