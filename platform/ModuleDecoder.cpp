@@ -64,13 +64,19 @@ class ModuleDecoder : public SoundDecoder {
           break;
         }
         xmp_get_frame_info(m_context, &m_info);
-        // The song has come back round to where it loops: one pass is played.
-        if (m_info.loop_count > m_loopBase || m_info.buffer == nullptr) {
+        if (m_info.buffer == nullptr) {
           m_ended = true;
           break;
         }
         m_frame = static_cast<const int16_t*>(m_info.buffer);
         m_left = std::max(0, m_info.buffer_size / 4);
+        // The song has come back round to where it loops: one pass is played. The frame just
+        // made is the next pass's first, kept for a loop.
+        if (m_info.loop_count > m_loopBase) {
+          m_ended = true;
+          m_atLoop = true;
+          break;
+        }
         if (m_left == 0 && ++m_emptyFrames > 1000) {
           setError("the module plays nothing");
           return -1;
@@ -87,7 +93,16 @@ class ModuleDecoder : public SoundDecoder {
     return done;
   }
 
+  bool loopAround() override {
+    if (!m_atLoop) return rewind();
+    m_atLoop = false;
+    m_ended = false;
+    m_loopBase = m_info.loop_count;
+    return true;
+  }
+
   bool rewind() override {
+    m_atLoop = false;
     xmp_restart_module(m_context);
     xmp_get_frame_info(m_context, &m_info);
     m_loopBase = m_info.loop_count;
@@ -101,6 +116,7 @@ class ModuleDecoder : public SoundDecoder {
   bool m_loaded = false;
   bool m_started = false;
   bool m_ended = false;
+  bool m_atLoop = false;  // ended where the song loops, its next frame waiting
   xmp_frame_info m_info{};
   int m_loopBase = 0;
   const int16_t* m_frame = nullptr;

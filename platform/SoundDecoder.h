@@ -25,6 +25,9 @@ class SoundDecoder {
   virtual int read(int16_t* out, int frames) = 0;
   // Back to the first frame; false (with error()) when that fails.
   virtual bool rewind() = 0;
+  // After the end, on round for a loop: from the start, or (a module) from the song's own loop
+  // point, carrying on its playing notes so that the loop has no seam.
+  virtual bool loopAround() { return rewind(); }
   const char* error() const { return m_error; }
 
  protected:

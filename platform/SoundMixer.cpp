@@ -148,7 +148,7 @@ void mixMusic(int32_t* mix, int frames) {
       m->loop = false;
     } else if (n == 0 && m->loop && m->decodedSinceStart) {
       // Straight on from the start: the converter carries on over the loop point.
-      if (m->decoder->rewind()) {
+      if (m->decoder->loopAround()) {
         m->decodedSinceStart = false;
         continue;
       }
@@ -455,7 +455,7 @@ void setLooping(Music& music) {
   m->loop = true;
   if (m->draining && m->decodedSinceStart) {
     // Already decoded to its end: what is left plays out, then it goes on from the start.
-    if (m->decoder->rewind()) {
+    if (m->decoder->loopAround()) {
       m->draining = false;
       m->decodedSinceStart = false;
     }
@@ -491,6 +491,11 @@ void setOutputTap(OutputTap tap, void* user) {
   DeviceLock lock;
   g_tap = tap;
   g_tapUser = user;
+}
+
+void mixInto(int16_t* out, int count) {
+  DeviceLock lock;
+  if (g_ready) mixCallback(nullptr, reinterpret_cast<Uint8*>(out), count * 4);
 }
 
 }  // namespace probe

@@ -1,5 +1,6 @@
 #pragma once
-// For tests only: reads the mixer back under the sound layer, as the device hears it.
+// For tests and benchmarks only: reads the mixer back under the sound layer, as the device
+// hears it, and runs its mixing on a buffer of the caller's.
 #include <cstdint>
 
 namespace plat::sound::probe {
@@ -14,5 +15,9 @@ int musicGain();
 // the audio thread with the device locked, so it only counts or copies. Null stops it.
 using OutputTap = void (*)(void* user, const int16_t* frames, int count);
 void setOutputTap(OutputTap tap, void* user);
+
+// Mixes `count` frames into out (interleaved 16-bit stereo) as the audio callback does, on the
+// caller's thread with the device locked: what it mixes is taken from the device's playback.
+void mixInto(int16_t* out, int count);
 
 }  // namespace plat::sound::probe

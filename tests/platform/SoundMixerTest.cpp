@@ -330,6 +330,50 @@ TEST_F(SoundMixer, LoopsComeRoundWithoutAGap) {
   }
 }
 
+// A module of a held note: a looped steady sample struck once on the first row of the first
+// pattern; the song loops to its second, empty pattern, so the note sounds on across the loop.
+std::vector<uint8_t> heldNoteModule() {
+  std::vector<uint8_t> out(20, 0);
+  for (int s = 0; s < 31; ++s) {
+    std::vector<uint8_t> header(30, 0);
+    if (s == 0) {
+      header[23] = 100;  // 200 bytes
+      header[25] = 64;
+      header[29] = 100;  // looped whole
+    } else {
+      header[29] = 1;
+    }
+    out.insert(out.end(), header.begin(), header.end());
+  }
+  out.push_back(2);  // orders
+  out.push_back(1);  // the loop goes back to the second
+  out.push_back(0);
+  out.push_back(1);
+  out.resize(out.size() + 126, 0);
+  for (char c : {'M', '.', 'K', '.'}) out.push_back(static_cast<uint8_t>(c));
+  std::vector<uint8_t> patterns(2 * 64 * 16, 0);
+  patterns[0] = 0x01;  // sample 1, period 428
+  patterns[1] = 0xAC;
+  patterns[2] = 0x10;
+  patterns[3 * 16 + 2] = 0x0D;           // the first pattern breaks after four rows,
+  patterns[64 * 16 + 3 * 16 + 2] = 0x0D;  // and so does the second
+  out.insert(out.end(), patterns.begin(), patterns.end());
+  out.resize(out.size() + 200, 0x60);
+  return out;
+}
+
+TEST_F(SoundMixer, AModuleLoopsOnFromItsOwnLoopPoint) {
+  auto tune = sound::loadMusic(heldNoteModule());
+  ASSERT_TRUE(tune);
+  Listener listener;
+  sound::play(*tune, true);
+  // Four rows at speed 6 and 125 BPM last 0.48 s: two seconds go round the loop four times.
+  ASSERT_TRUE(listener.hear(2 * 22050));
+  EXPECT_TRUE(sound::isPlaying(*tune));
+  EXPECT_EQ(listener.quietSinceLoud(), 0) << "the held note went on across the loop";
+  sound::stop(*tune);
+}
+
 // Music at other rates and channel counts is converted to the device: a 441 Hz tone stays one.
 TEST_F(SoundMixer, MusicKeepsItsPitchAtTheDevicesRate) {
   std::ifstream in(std::string(QB_TEST_DATA) + "/sound/tone.ogg", std::ios::binary);
