@@ -2,6 +2,7 @@
 #include "engine/CardSprite.h"
 #include "games/accordion/AccordianState.h"
 #include "shell/CardTable.h"
+#include "shell/SpritePlaces.h"
 
 namespace lang {
 
@@ -9,29 +10,8 @@ namespace lang {
 // neighbour. There is no dragging: a click chooses a pile (it rises a little) and a second
 // click plays it onto the pile clicked, one or three places to its left. The pile under the
 // pointer opens the row so that the card beside it can be read.
-class AccordianCanvas : public CardTable {
+class AccordianCanvas : public CardTable, public table::SpritePlaces<8, 59> {
  public:
-  // Sprite places.
-  enum {
-    kBackgroundSprite = 0,
-    kNameSprite = 1,
-    kDecorationSprite = 2,
-    kDealButtonSprite = 7,
-    kFirstCardSprite = 8,
-    kLastCardSprite = 59,
-    kDeckSprite = 60,
-    kGameOverSprite = 61,
-    kInstructionsSprite = 65,
-    kHighScoreSprite = 66,
-    kOptionsSprite = 67,
-    kConfirmSprite = 68,
-    kYesSprite = 69,
-    kNoSprite = 70,
-    kPopupSprite = 71,
-    kMenuButtonSprite = 72,
-    kUndoSprite = 73,
-    kSpriteCount = 74,
-  };
   static constexpr int kGameIndex = 6;
   static constexpr int kRowY = 200;
   static constexpr int kSelectedRise = 12;  // a chosen pile stands this much above the row

@@ -2,6 +2,7 @@
 #include "engine/CardSprite.h"
 #include "games/circle/CircleState.h"
 #include "shell/CardTable.h"
+#include "shell/SpritePlaces.h"
 
 namespace lang {
 
@@ -9,29 +10,8 @@ namespace lang {
 // clock piles round them, each turned to face the centre and fanned towards it. There is no
 // dragging and no hover: a click on the stock turns two cards, a click on a pile chooses it,
 // a second click removes a pair, and a king goes on its own first click.
-class CircleCanvas : public CardTable {
+class CircleCanvas : public CardTable, public table::SpritePlaces<8, 59> {
  public:
-  // Sprite places.
-  enum {
-    kBackgroundSprite = 0,
-    kNameSprite = 1,
-    kDecorationSprite = 2,
-    kDealButtonSprite = 7,
-    kFirstCardSprite = 8,
-    kLastCardSprite = 59,
-    kDeckSprite = 60,
-    kGameOverSprite = 61,
-    kInstructionsSprite = 65,
-    kHighScoreSprite = 66,
-    kOptionsSprite = 67,
-    kConfirmSprite = 68,
-    kYesSprite = 69,
-    kNoSprite = 70,
-    kPopupSprite = 71,
-    kMenuButtonSprite = 72,
-    kUndoSprite = 73,
-    kSpriteCount = 74,
-  };
   static constexpr int kGameIndex = 2;
   static constexpr int kPiles = CircleState::kPiles;
   static constexpr int kFanStep = 15;      // a clock pile's cards step towards the centre

@@ -3,6 +3,7 @@
 #include "engine/CardSprite.h"
 #include "games/common/StockWasteState.h"
 #include "shell/CardTable.h"
+#include "shell/SpritePlaces.h"
 
 namespace lang {
 
@@ -12,30 +13,12 @@ namespace lang {
 // waste or turns it over, drops on the pile of largest overlap, and a double click that
 // sends a card to the first foundation that takes it. Each game gives its pile places,
 // how its piles fan, and what it deals first.
-class StockWasteTable : public CardTable {
+class StockWasteTable : public CardTable, public table::SpritePlaces<16, 67> {
  public:
-  // Sprite places.
+  // Its own sprite places.
   enum {
-    kBackgroundSprite = 0,
-    kNameSprite = 1,
-    kPictureSprite = 2,
-    kDealButtonSprite = 7,
     kFirstMarkSprite = 8,         // the base rank at the top left of each foundation
     kFirstCornerMarkSprite = 12,  // and at its bottom right
-    kFirstCardSprite = 16,
-    kLastCardSprite = 67,
-    kDeckSprite = 68,
-    kGameOverSprite = 69,
-    kInstructionsSprite = 73,
-    kHighScoreSprite = 74,
-    kOptionsSprite = 75,
-    kConfirmSprite = 76,
-    kYesSprite = 77,
-    kNoSprite = 78,
-    kPopupSprite = 79,
-    kMenuButtonSprite = 80,
-    kUndoSprite = 81,
-    kSpriteCount = 82,
   };
   static constexpr int kPiles = 11;
   static constexpr int kFoundations = 4;

@@ -2,6 +2,7 @@
 #include "engine/CardSprite.h"
 #include "games/lucky/LuckyState.h"
 #include "shell/CardTable.h"
+#include "shell/SpritePlaces.h"
 
 namespace lang {
 
@@ -10,29 +11,8 @@ namespace lang {
 // to its foundation; the fan under the pointer opens above the hovered card; the space bar
 // plays every card that can go up, one after the other. What may move is the state's move
 // table's decision alone.
-class LuckyCanvas : public CardTable {
+class LuckyCanvas : public CardTable, public table::SpritePlaces<8, 59> {
  public:
-  // Sprite places.
-  enum {
-    kBackgroundSprite = 0,
-    kNameSprite = 1,
-    kDecorationSprite = 2,
-    kDealButtonSprite = 7,
-    kFirstCardSprite = 8,
-    kLastCardSprite = 59,
-    kDeckSprite = 60,
-    kGameOverSprite = 61,
-    kInstructionsSprite = 65,
-    kHighScoreSprite = 66,
-    kOptionsSprite = 67,
-    kConfirmSprite = 68,
-    kYesSprite = 69,
-    kNoSprite = 70,
-    kPopupSprite = 71,
-    kMenuButtonSprite = 72,
-    kUndoSprite = 73,
-    kSpriteCount = 74,
-  };
   static constexpr int kGameIndex = 1;
   static constexpr int kPiles = LuckyState::kPiles;
   static constexpr int kHoverOpening = 10;  // cards above the hovered one slide right

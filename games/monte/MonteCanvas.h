@@ -3,6 +3,7 @@
 #include "engine/CardSprite.h"
 #include "games/monte/MonteState.h"
 #include "shell/CardTable.h"
+#include "shell/SpritePlaces.h"
 
 namespace lang {
 
@@ -10,30 +11,12 @@ namespace lang {
 // clicks remove a pair of neighbours of equal rank, a frame marking the first; a click on
 // the stock closes the gaps card by card and refills the grid from the stock. A tool tip on
 // the stock says what a click there would do.
-class MonteCanvas : public CardTable {
+class MonteCanvas : public CardTable, public table::SpritePlaces<8, 59, 61> {
  public:
-  // Sprite places.
+  // Its own sprite places.
   enum {
-    kBackgroundSprite = 0,
-    kNameSprite = 1,
-    kDecorationSprite = 2,
-    kDealButtonSprite = 7,
-    kFirstCardSprite = 8,
-    kLastCardSprite = 59,
-    kMarkerSprite = 60,
-    kDeckSprite = 61,
-    kGameOverSprite = 62,
-    kInstructionsSprite = 66,
-    kHighScoreSprite = 67,
-    kOptionsSprite = 68,
-    kConfirmSprite = 69,
-    kYesSprite = 70,
-    kNoSprite = 71,
-    kPopupSprite = 72,
-    kMenuButtonSprite = 73,
-    kUndoSprite = 74,
+    kMarkerSprite = 60,  // the frame on the chosen cell
     kToolTipSprite = 75,
-    kSpriteCount = 76,
   };
   static constexpr int kGameIndex = 5;
   static constexpr int kPiles = MonteState::kPiles;

@@ -2,6 +2,7 @@
 #include "engine/CardSprite.h"
 #include "games/propeller/PropellerState.h"
 #include "shell/CardTable.h"
+#include "shell/SpritePlaces.h"
 
 namespace lang {
 
@@ -9,29 +10,8 @@ namespace lang {
 // drawn turned towards the corners, the stock growing down the top left and the waste up
 // the bottom left. One card is held at a time; a double click sends it to the first blade
 // (or the centre, or the waste) that takes it, and a drop goes to the pile it lies on most.
-class PropellerCanvas : public CardTable {
+class PropellerCanvas : public CardTable, public table::SpritePlaces<8, 111> {
  public:
-  // Sprite places.
-  enum {
-    kBackgroundSprite = 0,
-    kNameSprite = 1,
-    kDecorationSprite = 2,
-    kDealButtonSprite = 7,
-    kFirstCardSprite = 8,
-    kLastCardSprite = 111,
-    kDeckSprite = 112,
-    kGameOverSprite = 113,
-    kInstructionsSprite = 117,
-    kHighScoreSprite = 118,
-    kOptionsSprite = 119,
-    kConfirmSprite = 120,
-    kYesSprite = 121,
-    kNoSprite = 122,
-    kPopupSprite = 123,
-    kMenuButtonSprite = 124,
-    kUndoSprite = 125,
-    kSpriteCount = 126,
-  };
   static constexpr int kGameIndex = 4;
   static constexpr int kPiles = PropellerState::kPiles;
 

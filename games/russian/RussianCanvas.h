@@ -3,6 +3,7 @@
 #include "engine/CardSprite.h"
 #include "games/russian/RussianState.h"
 #include "shell/CardTable.h"
+#include "shell/SpritePlaces.h"
 
 namespace lang {
 
@@ -10,29 +11,8 @@ namespace lang {
 // buried face-up card under the pointer opens its column; any face-up card is taken up with
 // everything on it and dropped on the pile under the pointer. A double click or the space
 // key sends cards to the foundations.
-class RussianCanvas : public CardTable {
+class RussianCanvas : public CardTable, public table::SpritePlaces<8, 59> {
  public:
-  // Sprite places.
-  enum {
-    kBackgroundSprite = 0,
-    kNameSprite = 1,
-    kPictureSprite = 2,
-    kDealButtonSprite = 7,
-    kFirstCardSprite = 8,
-    kLastCardSprite = 59,
-    kDeckSprite = 60,
-    kGameOverSprite = 61,
-    kInstructionsSprite = 65,
-    kHighScoreSprite = 66,
-    kOptionsSprite = 67,
-    kConfirmSprite = 68,
-    kYesSprite = 69,
-    kNoSprite = 70,
-    kPopupSprite = 71,
-    kMenuButtonSprite = 72,
-    kUndoSprite = 73,
-    kSpriteCount = 74,
-  };
   static constexpr int kGameIndex = 8;
   static constexpr int kPiles = RussianState::kPiles;
 

@@ -3,6 +3,7 @@
 #include "engine/CardSprite.h"
 #include "games/spider/SpiderState.h"
 #include "shell/CardTable.h"
+#include "shell/SpritePlaces.h"
 
 namespace lang {
 
@@ -10,29 +11,8 @@ namespace lang {
 // columns below. Columns fan out and squeeze to stay above the bar; the column under
 // the pointer opens above the hovered card so that a buried run can be read. Runs are
 // dropped on the pile they overlap most.
-class SpiderCanvas : public CardTable {
+class SpiderCanvas : public CardTable, public table::SpritePlaces<8, 111> {
  public:
-  // Sprite places.
-  enum {
-    kBackgroundSprite = 0,
-    kNameSprite = 1,
-    kDecorationSprite = 2,
-    kDealButtonSprite = 7,
-    kFirstCardSprite = 8,
-    kLastCardSprite = 111,
-    kDeckSprite = 112,
-    kGameOverSprite = 113,
-    kInstructionsSprite = 117,
-    kHighScoreSprite = 118,
-    kOptionsSprite = 119,
-    kConfirmSprite = 120,
-    kYesSprite = 121,
-    kNoSprite = 122,
-    kPopupSprite = 123,
-    kMenuButtonSprite = 124,
-    kUndoSprite = 125,
-    kSpriteCount = 126,
-  };
   static constexpr int kGameIndex = 0;
   static constexpr int kPiles = SpiderState::kPiles;
 
