@@ -15,9 +15,11 @@
 #include "base/Event.h"
 #include "base/Image.h"
 #include "base/ImageArray.h"
+#include "base/ObjectArray.h"
 #include "base/ResourceLibrary.h"
 #include "base/String.h"
 #include "engine/AssetNames.h"
+#include "engine/ButtonSprite.h"
 #include "engine/CardSprite.h"
 #include "engine/SpriteArray.h"
 #include "platform/Clock.h"
@@ -186,6 +188,118 @@ class TableFixture : public ::testing::Test {
   TestSettings settings;
   std::vector<lang::Ref<lang::Image>> pictures;
   lang::Ref<Exposed<Canvas>> table;
+};
+
+// A table loaded by its own set-up with the pictures of this build's library, as the loader
+// thread loads it; events are handed to it as its input thread hands them.
+template <class Canvas>
+class LoadedTable : public Canvas {
+ public:
+  void loadLikeTheLoader(lang::User* settings, const char* dataName) {
+    this->init("", settings, dataName, 0);
+    this->setBackground(lang::assets::loadImage(settings, "", "+ibg").get());
+    ASSERT_TRUE(this->createState());
+    lang::StringArray& names = this->getImageNames();
+    std::vector<lang::Ref<lang::Image>> loaded;
+    lang::ImageArray images(names.length);
+    for (int i = 0; i < names.length; ++i) {
+      loaded.push_back(lang::assets::loadImage(settings, "", *names.at(i)));
+      images.set(i, loaded.back().get());
+    }
+    lang::ObjectArray sounds(0);
+    this->m_nShufflePauseMs = 0;
+    this->m_nDealPauseFrames = 0;
+    this->setup(&images, &sounds);
+    this->m_bRunning = true;  // queued events land in the queue; no threads run
+  }
+  void handle(lang::Event* e) {
+    this->setCurrentEvent(e);
+    this->handleAction();
+    this->setCurrentEvent(nullptr);
+  }
+  lang::CardSprite* card(int index) { return this->cardAt(index); }
+  lang::Sprite* sprite(int index) { return this->template spriteAs<lang::Sprite>(index); }
+  lang::ButtonSprite* button(int index) { return this->template spriteAs<lang::ButtonSprite>(index); }
+  // The sprite of a pile's card, wherever the array holds it.
+  lang::CardSprite* find(int pile, int index) { return this->findCardSprite(pile, index); }
+};
+
+// The same, with a state whose piles the test may lay out.
+template <class Canvas, class State>
+class OpenTable : public LoadedTable<Canvas> {
+ public:
+  using Open = kit::Open<State>;
+  bool createState() override {
+    this->m_bGameInProgress = false;
+    this->m_state = lang::make<Open>(this->getSettings());
+    this->m_nShownScore = this->m_state->getScore();
+    return lang::SolitaireCanvas::createState();
+  }
+  Open* open() { return static_cast<Open*>(this->m_state.get()); }
+};
+
+// A table test on the headless window system: the table loaded from `dataName`, a clock of
+// the test's own, and a thread standing in for the render thread's tick while cards fly.
+template <class Table>
+class LoadedTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::FakeBackend::install();
+    plat::setClockForTests([this] { return now.load(); });
+    lang::setResourceLibraryName(lang::String(QB_BIN_DIR "/tovrin.dll"));
+    table = lang::make<Table>();
+    table->loadLikeTheLoader(settings.get(), dataName());
+  }
+  void TearDown() override {
+    table->dispose();
+    table.reset();
+    lang::setResourceLibraryName(lang::String());
+    plat::setClockForTests({});
+    plat::shutdownWindowSystem();
+  }
+  virtual const char* dataName() const = 0;
+
+  lang::Ref<lang::Event> mouse(int id, int x, int y, int clicks = 1) {
+    lang::Ref<lang::Event> e = lang::make<lang::Event>(table.get(), id, table.get());
+    e->x = x;
+    e->y = y;
+    e->when = now;
+    e->clickCount = clicks;
+    return e;
+  }
+  // The table's flights end only on the render thread's tick; this stands in for it.
+  template <class F>
+  void withTicks(F&& f) {
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+      while (!done) {
+        table->tick();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+    f();
+    done = true;
+    ticker.join();
+  }
+  // Ticks until every card has landed.
+  void settle() {
+    for (int n = 0; n < 400; ++n) table->tick();
+  }
+  // A mouse event handed to the table while the render thread ticks.
+  void send(int id, int x, int y, int clicks = 1) {
+    withTicks([&] { table->handle(mouse(id, x, y, clicks).get()); });
+  }
+  void press(int x, int y) { send(lang::Event::MOUSE_DOWN, x, y); }
+  // A deal from a seeded deck, every card landed.
+  void startDeal(int seed) {
+    table->getState()->seedDeck(seed);
+    withTicks([&] { ASSERT_TRUE(table->deal(true, false)); });
+    settle();
+  }
+
+  std::atomic<uint32_t> now{50000};
+  lang::Ref<lang::User> settings = lang::User::createInMemory();
+  lang::Ref<Table> table;
 };
 
 }  // namespace tablekit

@@ -3,19 +3,10 @@
 // a thread stands in for the render thread's tick while cards fly.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include "base/Event.h"
-#include "base/ImageArray.h"
-#include "base/ObjectArray.h"
-#include "base/ResourceLibrary.h"
-#include "engine/AssetNames.h"
 #include "engine/SpriteArray.h"
+#include "games/TableTestKit.h"
 #include "games/accordion/AccordianCanvas.h"
-#include "platform/Clock.h"
-#include "platform/FakeBackend.h"
 
 using lang::AccordianCanvas;
 using lang::CardSprite;
@@ -23,82 +14,15 @@ using lang::Event;
 
 namespace {
 
-class TestAccordion : public AccordianCanvas {
+class TestAccordion : public tablekit::LoadedTable<AccordianCanvas> {
  public:
-  void loadLikeTheLoader(lang::User* settings) {
-    init("", settings, "+accorddat", 0);
-    setBackground(lang::assets::loadImage(settings, "", "+ibg").get());
-    ASSERT_TRUE(createState());
-    lang::StringArray& names = getImageNames();
-    std::vector<lang::Ref<lang::Image>> loaded;
-    lang::ImageArray images(names.length);
-    for (int i = 0; i < names.length; ++i) {
-      loaded.push_back(lang::assets::loadImage(settings, "", *names.at(i)));
-      images.set(i, loaded.back().get());
-    }
-    lang::ObjectArray sounds(0);
-    m_nShufflePauseMs = 0;
-    m_nDealPauseFrames = 0;
-    setup(&images, &sounds);
-    m_bRunning = true;  // queued events land in the queue; no threads run
-  }
-  void handle(Event* e) {
-    setCurrentEvent(e);
-    handleAction();
-    setCurrentEvent(nullptr);
-  }
-  CardSprite* card(int index) { return cardAt(index); }
-  lang::ButtonSprite* button(int index) { return spriteAs<lang::ButtonSprite>(index); }
-  // The sprite of a pile's card, wherever the array holds it.
-  CardSprite* find(int pile, int index) { return findCardSprite(pile, index); }
   using AccordianCanvas::m_nPhase;
 };
 
-class AccordionTable : public ::testing::Test {
+class AccordionTable : public tablekit::LoadedTableTest<TestAccordion> {
  protected:
-  void SetUp() override {
-    plat::FakeBackend::install();
-    plat::setClockForTests([this] { return now.load(); });
-    lang::setResourceLibraryName(lang::String(QB_BIN_DIR "/tovrin.dll"));
-    table = lang::make<TestAccordion>();
-    table->loadLikeTheLoader(settings.get());
-  }
-  void TearDown() override {
-    table->dispose();
-    table.reset();
-    lang::setResourceLibraryName(lang::String());
-    plat::setClockForTests({});
-    plat::shutdownWindowSystem();
-  }
+  const char* dataName() const override { return "+accorddat"; }
 
-  lang::Ref<Event> mouse(int id, int x, int y) {
-    lang::Ref<Event> e = lang::make<Event>(table.get(), id, table.get());
-    e->x = x;
-    e->y = y;
-    e->when = now;
-    return e;
-  }
-  // The table's flights end only on the render thread's tick; this stands in for it.
-  template <class F>
-  void withTicks(F&& f) {
-    std::atomic<bool> done{false};
-    std::thread ticker([&] {
-      while (!done) {
-        table->tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    f();
-    done = true;
-    ticker.join();
-  }
-  // Ticks until every card has landed.
-  void settle() {
-    for (int n = 0; n < 400; ++n) table->tick();
-  }
-  void press(int x, int y) {
-    withTicks([&] { table->handle(mouse(Event::MOUSE_DOWN, x, y).get()); });
-  }
   void hover(int x, int y) { table->handle(mouse(Event::MOUSE_MOVE, x, y).get()); }
   // The part of a pile's top card its right neighbour leaves uncovered: its left edge.
   int pileX(int pile) {
@@ -106,11 +30,6 @@ class AccordionTable : public ::testing::Test {
     return table->cardX(pile, top) - table->getCardWidth() / 2 + 3;
   }
   void pressPile(int pile) { press(pileX(pile), table->cardY(pile)); }
-  void startDeal(int seed) {
-    table->accordion()->seedDeck(seed);
-    withTicks([&] { ASSERT_TRUE(table->deal(true, false)); });
-    settle();
-  }
   // The first pile that may go one (or three) places left.
   int findMove(int distance) {
     AccordianState* s = table->accordion();
@@ -127,10 +46,6 @@ class AccordionTable : public ::testing::Test {
     ADD_FAILURE() << "no deal offers a move of " << distance;
     return -1;
   }
-
-  std::atomic<uint32_t> now{50000};
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-  lang::Ref<TestAccordion> table;
 };
 
 TEST_F(AccordionTable, AFreshTableWaitsForTheFirstDeal) {
@@ -329,7 +244,7 @@ TEST_F(AccordionTable, APositionInPlayComesBackWhenTheGameIsChosenAgain) {
   settle();
   table->getState()->save();  // as disposing the table does
   lang::Ref<TestAccordion> again = lang::make<TestAccordion>();
-  again->loadLikeTheLoader(settings.get());
+  again->loadLikeTheLoader(settings.get(), dataName());
   EXPECT_EQ(again->getPhase(), table::kPlaying);
   EXPECT_EQ(again->accordion()->pilesInPlay(), 51);
   CardSprite* pair = again->find(from - 1, 1);

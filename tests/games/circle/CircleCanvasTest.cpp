@@ -3,23 +3,14 @@
 // thread stands in for the render thread's tick while cards fly.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/Event.h"
-#include "base/ImageArray.h"
-#include "base/ObjectArray.h"
-#include "base/ResourceLibrary.h"
-#include "engine/AssetNames.h"
 #include "engine/RotateCardSprite.h"
 #include "engine/SpriteArray.h"
-#include "games/GameTestKit.h"
+#include "games/TableTestKit.h"
 #include "games/circle/CircleCanvas.h"
-#include "platform/Clock.h"
-#include "platform/FakeBackend.h"
 
 using kit::c;
 using lang::CardSprite;
@@ -30,97 +21,20 @@ namespace {
 
 using OpenCircle = kit::Open<CircleState>;
 
-class TestCircle : public CircleCanvas {
+class TestCircle : public tablekit::OpenTable<CircleCanvas, CircleState> {
  public:
-  void loadLikeTheLoader(lang::User* settings) {
-    init("", settings, "+circledat", 0);
-    setBackground(lang::assets::loadImage(settings, "", "+ibg").get());
-    ASSERT_TRUE(createState());
-    lang::StringArray& names = getImageNames();
-    std::vector<lang::Ref<lang::Image>> loaded;
-    lang::ImageArray images(names.length);
-    for (int i = 0; i < names.length; ++i) {
-      loaded.push_back(lang::assets::loadImage(settings, "", *names.at(i)));
-      images.set(i, loaded.back().get());
-    }
-    lang::ObjectArray sounds(0);
-    m_nShufflePauseMs = 0;
-    m_nDealPauseFrames = 0;
-    setup(&images, &sounds);
-    m_bRunning = true;  // queued events land in the queue; no threads run
-  }
-  // A state whose piles a test may lay out.
-  bool createState() override {
-    m_bGameInProgress = false;
-    m_state = lang::make<OpenCircle>(getSettings());
-    m_nShownScore = m_state->getScore();
-    return SolitaireCanvas::createState();
-  }
-  void handle(Event* e) {
-    setCurrentEvent(e);
-    handleAction();
-    setCurrentEvent(nullptr);
-  }
-  OpenCircle* open() { return static_cast<OpenCircle*>(m_state.get()); }
-  CardSprite* card(int index) { return cardAt(index); }
-  lang::ButtonSprite* button(int index) { return spriteAs<lang::ButtonSprite>(index); }
-  CardSprite* find(int pile, int index) { return findCardSprite(pile, index); }
   using CircleCanvas::m_nPendingCommand;
 };
 
-class CircleTable : public ::testing::Test {
+class CircleTable : public tablekit::LoadedTableTest<TestCircle> {
  protected:
-  void SetUp() override {
-    plat::FakeBackend::install();
-    plat::setClockForTests([this] { return now.load(); });
-    lang::setResourceLibraryName(lang::String(QB_BIN_DIR "/tovrin.dll"));
-    table = lang::make<TestCircle>();
-    table->loadLikeTheLoader(settings.get());
-  }
-  void TearDown() override {
-    table->dispose();
-    table.reset();
-    lang::setResourceLibraryName(lang::String());
-    plat::setClockForTests({});
-    plat::shutdownWindowSystem();
-  }
+  const char* dataName() const override { return "+circledat"; }
 
-  lang::Ref<Event> mouse(int id, int x, int y) {
-    lang::Ref<Event> e = lang::make<Event>(table.get(), id, table.get());
-    e->x = x;
-    e->y = y;
-    e->when = now;
-    return e;
-  }
-  template <class F>
-  void withTicks(F&& f) {
-    std::atomic<bool> done{false};
-    std::thread ticker([&] {
-      while (!done) {
-        table->tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    f();
-    done = true;
-    ticker.join();
-  }
-  void settle() {
-    for (int n = 0; n < 400; ++n) table->tick();
-  }
-  void press(int x, int y) {
-    withTicks([&] { table->handle(mouse(Event::MOUSE_DOWN, x, y).get()); });
-  }
   // A press on the pile's top card, at its centre.
   void pressPile(int pile) {
     const int n = table->circle()->pile(pile).count();
     const CircleCanvas::Place at = table->cardPlace(pile, n - 1);
     press(at.x, at.y);
-  }
-  void startDeal(int seed) {
-    table->circle()->seedDeck(seed);
-    withTicks([&] { ASSERT_TRUE(table->deal(true, false)); });
-    settle();
   }
   // After a deal: exactly these piles (cards from the bottom, the stock face down), the
   // other piles empty, shown as a redisplay shows them.
@@ -132,10 +46,6 @@ class CircleTable : public ::testing::Test {
       s->lay(pile, cards, pile == CircleState::kStock ? static_cast<int>(cards.size()) : 0);
     table->showState();
   }
-
-  std::atomic<uint32_t> now{50000};
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-  lang::Ref<TestCircle> table;
 };
 
 TEST_F(CircleTable, AFreshTableWaitsForTheFirstDeal) {

@@ -3,23 +3,14 @@
 // does, on an injected clock, and a thread stands in for the render thread's tick.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/Event.h"
-#include "base/ImageArray.h"
-#include "base/ObjectArray.h"
-#include "base/ResourceLibrary.h"
-#include "engine/AssetNames.h"
 #include "engine/RotateCardSprite.h"
 #include "engine/SpriteArray.h"
-#include "games/GameTestKit.h"
+#include "games/TableTestKit.h"
 #include "games/lucky/LuckyCanvas.h"
-#include "platform/Clock.h"
-#include "platform/FakeBackend.h"
 
 using kit::c;
 using lang::CardSprite;
@@ -30,86 +21,12 @@ namespace {
 
 using OpenLucky = kit::Open<LuckyState>;
 
-class TestLucky : public LuckyCanvas {
- public:
-  void loadLikeTheLoader(lang::User* settings) {
-    init("", settings, "+luckydat", 0);
-    setBackground(lang::assets::loadImage(settings, "", "+ibg").get());
-    ASSERT_TRUE(createState());
-    lang::StringArray& names = getImageNames();
-    std::vector<lang::Ref<lang::Image>> loaded;
-    lang::ImageArray images(names.length);
-    for (int i = 0; i < names.length; ++i) {
-      loaded.push_back(lang::assets::loadImage(settings, "", *names.at(i)));
-      images.set(i, loaded.back().get());
-    }
-    lang::ObjectArray sounds(0);
-    m_nShufflePauseMs = 0;
-    m_nDealPauseFrames = 0;
-    setup(&images, &sounds);
-    m_bRunning = true;  // queued events land in the queue; no threads run
-  }
-  bool createState() override {
-    m_bGameInProgress = false;
-    m_state = lang::make<OpenLucky>(getSettings());
-    m_nShownScore = m_state->getScore();
-    return SolitaireCanvas::createState();
-  }
-  void handle(Event* e) {
-    setCurrentEvent(e);
-    handleAction();
-    setCurrentEvent(nullptr);
-  }
-  OpenLucky* open() { return static_cast<OpenLucky*>(m_state.get()); }
-  CardSprite* card(int index) { return cardAt(index); }
-  lang::ButtonSprite* button(int index) { return spriteAs<lang::ButtonSprite>(index); }
-  CardSprite* find(int pile, int index) { return findCardSprite(pile, index); }
-};
+using TestLucky = tablekit::OpenTable<LuckyCanvas, LuckyState>;
 
-class LuckyTable : public ::testing::Test {
+class LuckyTable : public tablekit::LoadedTableTest<TestLucky> {
  protected:
-  void SetUp() override {
-    plat::FakeBackend::install();
-    plat::setClockForTests([this] { return now.load(); });
-    lang::setResourceLibraryName(lang::String(QB_BIN_DIR "/tovrin.dll"));
-    table = lang::make<TestLucky>();
-    table->loadLikeTheLoader(settings.get());
-  }
-  void TearDown() override {
-    table->dispose();
-    table.reset();
-    lang::setResourceLibraryName(lang::String());
-    plat::setClockForTests({});
-    plat::shutdownWindowSystem();
-  }
+  const char* dataName() const override { return "+luckydat"; }
 
-  lang::Ref<Event> mouse(int id, int x, int y, int clicks = 1) {
-    lang::Ref<Event> e = lang::make<Event>(table.get(), id, table.get());
-    e->x = x;
-    e->y = y;
-    e->when = now;
-    e->clickCount = clicks;
-    return e;
-  }
-  template <class F>
-  void withTicks(F&& f) {
-    std::atomic<bool> done{false};
-    std::thread ticker([&] {
-      while (!done) {
-        table->tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    f();
-    done = true;
-    ticker.join();
-  }
-  void settle() {
-    for (int n = 0; n < 400; ++n) table->tick();
-  }
-  void send(int id, int x, int y, int clicks = 1) {
-    withTicks([&] { table->handle(mouse(id, x, y, clicks).get()); });
-  }
   // A point where the card shows: the topmost visible card there is this one.
   std::pair<int, int> pointOn(int pile, int index) {
     const LuckyCanvas::Place at = table->cardPlace(pile, index);
@@ -140,11 +57,6 @@ class LuckyTable : public ::testing::Test {
     now += 400;
     send(Event::MOUSE_UP, x, y);
   }
-  void startDeal(int seed) {
-    table->lucky()->seedDeck(seed);
-    withTicks([&] { ASSERT_TRUE(table->deal(true, false)); });
-    settle();
-  }
   // After a deal: exactly these piles, bottom card first, the move table made anew.
   void position(const std::vector<std::pair<int, std::vector<int>>>& piles) {
     startDeal(1);
@@ -155,10 +67,6 @@ class LuckyTable : public ::testing::Test {
     table->showState();
     settle();  // the cards turned and laid out, so that hit tests see where they lie
   }
-
-  std::atomic<uint32_t> now{50000};
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-  lang::Ref<TestLucky> table;
 };
 
 TEST_F(LuckyTable, AFreshTableWaitsForTheFirstDeal) {

@@ -4,21 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "base/Event.h"
-#include "base/ImageArray.h"
-#include "base/ObjectArray.h"
-#include "base/ResourceLibrary.h"
-#include "engine/AssetNames.h"
 #include "engine/SpriteArray.h"
-#include "games/GameTestKit.h"
+#include "games/TableTestKit.h"
 #include "games/monte/MonteCanvas.h"
-#include "platform/Clock.h"
-#include "platform/FakeBackend.h"
 
 using kit::c;
 using lang::CardSprite;
@@ -29,96 +20,17 @@ namespace {
 
 using OpenMonte = kit::Open<MonteState>;
 
-class TestMonte : public MonteCanvas {
- public:
-  void loadLikeTheLoader(lang::User* settings) {
-    init("", settings, "+montedat", 0);
-    setBackground(lang::assets::loadImage(settings, "", "+ibg").get());
-    ASSERT_TRUE(createState());
-    lang::StringArray& names = getImageNames();
-    std::vector<lang::Ref<lang::Image>> loaded;
-    lang::ImageArray images(names.length);
-    for (int i = 0; i < names.length; ++i) {
-      loaded.push_back(lang::assets::loadImage(settings, "", *names.at(i)));
-      images.set(i, loaded.back().get());
-    }
-    lang::ObjectArray sounds(0);
-    m_nShufflePauseMs = 0;
-    m_nDealPauseFrames = 0;
-    setup(&images, &sounds);
-    m_bRunning = true;  // queued events land in the queue; no threads run
-  }
-  bool createState() override {
-    m_bGameInProgress = false;
-    m_state = lang::make<OpenMonte>(getSettings());
-    m_nShownScore = m_state->getScore();
-    return SolitaireCanvas::createState();
-  }
-  void handle(Event* e) {
-    setCurrentEvent(e);
-    handleAction();
-    setCurrentEvent(nullptr);
-  }
-  OpenMonte* open() { return static_cast<OpenMonte*>(m_state.get()); }
-  CardSprite* card(int index) { return cardAt(index); }
-  lang::Sprite* sprite(int index) { return spriteAs<lang::Sprite>(index); }
-  lang::ButtonSprite* button(int index) { return spriteAs<lang::ButtonSprite>(index); }
-  CardSprite* find(int pile, int index) { return findCardSprite(pile, index); }
-};
+using TestMonte = tablekit::OpenTable<MonteCanvas, MonteState>;
 
-class MonteTable : public ::testing::Test {
+class MonteTable : public tablekit::LoadedTableTest<TestMonte> {
  protected:
-  void SetUp() override {
-    plat::FakeBackend::install();
-    plat::setClockForTests([this] { return now.load(); });
-    lang::setResourceLibraryName(lang::String(QB_BIN_DIR "/tovrin.dll"));
-    table = lang::make<TestMonte>();
-    table->loadLikeTheLoader(settings.get());
-  }
-  void TearDown() override {
-    table->dispose();
-    table.reset();
-    lang::setResourceLibraryName(lang::String());
-    plat::setClockForTests({});
-    plat::shutdownWindowSystem();
-  }
+  const char* dataName() const override { return "+montedat"; }
 
-  lang::Ref<Event> mouse(int id, int x, int y) {
-    lang::Ref<Event> e = lang::make<Event>(table.get(), id, table.get());
-    e->x = x;
-    e->y = y;
-    e->when = now;
-    return e;
-  }
-  template <class F>
-  void withTicks(F&& f) {
-    std::atomic<bool> done{false};
-    std::thread ticker([&] {
-      while (!done) {
-        table->tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    f();
-    done = true;
-    ticker.join();
-  }
-  void settle() {
-    for (int n = 0; n < 400; ++n) table->tick();
-  }
-  void press(int x, int y) {
-    withTicks([&] { table->handle(mouse(Event::MOUSE_DOWN, x, y).get()); });
-  }
   void pressCell(int cell) { press(table->cardX(cell), table->cardY(cell, 0)); }
   void pressStock() {
     press(table->getPileX(MonteState::kStock) + 5, table->getPileY(MonteState::kStock) + 5);
   }
   std::string tip() { return table->statusText().c_str(); }
-  void startDeal(int seed) {
-    table->monte()->seedDeck(seed);
-    withTicks([&] { ASSERT_TRUE(table->deal(true, false)); });
-    settle();
-  }
   // A grid where no two neighbours share a rank, with the given cells changed (a card, or
   // -1 for an empty cell), and a stock of `stock` cards; shown as a redisplay shows it.
   void position(const std::vector<std::pair<int, int>>& cells, int stock) {
@@ -136,10 +48,6 @@ class MonteTable : public ::testing::Test {
     s->lay(MonteState::kStock, rest, stock);
     table->showState();
   }
-
-  std::atomic<uint32_t> now{50000};
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-  lang::Ref<TestMonte> table;
 };
 
 TEST_F(MonteTable, AFreshTableHasNoStockTip) {
