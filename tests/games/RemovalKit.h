@@ -49,6 +49,36 @@ void expectDamageHandled(const std::vector<uint8_t>& image) {
   }
 }
 
+// The head of a saved image's own part, which starts at `own`: a level of 0, a negative
+// score, an ended or a won flag of 2 are refused with nothing restored, and a stored win
+// does not survive a read.
+template <class State>
+void expectHeadChecked(const std::vector<uint8_t>& image, int own) {
+  struct Case {
+    const char* name;
+    int offset;
+    int value;
+  };
+  const Case kCases[] = {
+      {"level 0", own - 4, 0},
+      {"a negative score", own - 9, 0x80},
+      {"an ended flag of 2", own, 2},
+      {"a won flag of 2", own + 1, 2},
+  };
+  for (const Case& k : kCases) {
+    std::vector<uint8_t> m = image;
+    m[k.offset] = static_cast<uint8_t>(k.value);
+    State bad(nullptr);
+    EXPECT_FALSE(bad.readImage(m.data(), static_cast<int>(m.size()))) << k.name;
+    EXPECT_TRUE(kit::noDeal(bad)) << k.name;
+  }
+  std::vector<uint8_t> won = image;
+  won[own + 1] = 1;
+  State forced(nullptr);
+  ASSERT_TRUE(forced.readImage(won.data(), static_cast<int>(won.size())));
+  EXPECT_FALSE(forced.isWon()) << "a stored win does not survive a read";
+}
+
 // Random legal actions, undos, replays and new deals; after each step the cards
 // left are distinct, the score is what the cards taken off earned (`points`,
 // plus the bonus of a win), the counters moved at most once per deal and the

@@ -29,6 +29,21 @@
 
 namespace tablekit {
 
+// Runs f while a thread ticks the table as the render thread would.
+template <class Table, class F>
+void tickWhile(Table* table, F&& f) {
+  std::atomic<bool> done{false};
+  std::thread ticker([&] {
+    while (!done) {
+      table->tick();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  f();
+  done = true;
+  ticker.join();
+}
+
 template <class Canvas>
 class Exposed : public Canvas {
  public:
@@ -147,16 +162,7 @@ class TableFixture : public ::testing::Test {
   // Stands in for the render thread while a deal waits on it.
   template <class F>
   void withTicks(F&& f) {
-    std::atomic<bool> done{false};
-    std::thread ticker([&] {
-      while (!done) {
-        table->tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    f();
-    done = true;
-    ticker.join();
+    tickWhile(table.get(), f);
   }
 
   // A deal started with its pauses (on the test's clock, which stands still, a pause ends
@@ -270,16 +276,7 @@ class LoadedTableTest : public ::testing::Test {
   // The table's flights end only on the render thread's tick; this stands in for it.
   template <class F>
   void withTicks(F&& f) {
-    std::atomic<bool> done{false};
-    std::thread ticker([&] {
-      while (!done) {
-        table->tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    f();
-    done = true;
-    ticker.join();
+    tickWhile(table.get(), f);
   }
   // Ticks until every card has landed.
   void settle() {

@@ -185,29 +185,7 @@ TEST_F(CircleTest, DamagedImagesAreRefused) {
   removal::expectDamageHandled<CircleState>(image);
 
   const int own = 121;
-  struct Case {
-    const char* name;
-    int offset;
-    int value;
-  };
-  const Case kCases[] = {
-      {"level 0", own - 4, 0},
-      {"a negative score", own - 9, 0x80},
-      {"an ended flag of 2", own, 2},
-      {"a won flag of 2", own + 1, 2},
-  };
-  for (const Case& k : kCases) {
-    std::vector<uint8_t> m = image;
-    m[k.offset] = static_cast<uint8_t>(k.value);
-    CircleState bad(nullptr);
-    EXPECT_FALSE(bad.readImage(m.data(), static_cast<int>(m.size()))) << k.name;
-    EXPECT_TRUE(kit::noDeal(bad)) << k.name;
-  }
-  std::vector<uint8_t> won = image;
-  won[own + 1] = 1;
-  CircleState forced(nullptr);
-  ASSERT_TRUE(forced.readImage(won.data(), static_cast<int>(won.size())));
-  EXPECT_FALSE(forced.isWon()) << "a stored win does not survive a read";
+  removal::expectHeadChecked<CircleState>(image, own);
 
   struct Layout {
     const char* name;
