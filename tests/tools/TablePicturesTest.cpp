@@ -3,6 +3,7 @@
 // every cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,33 @@ TEST(TablePictures, CardOutlineComesFromTheBlankCard) {
   EXPECT_EQ(alphaAt(base.width - 1, base.height - 1), 0u);
   EXPECT_EQ(alphaAt(base.width / 2, base.height / 2), 255u);
   EXPECT_EQ(alphaAt(base.width / 2, 0), 255u);
+}
+
+// The minus stands right before the digits: "-1", not "- 1".
+TEST(TablePictures, TheMinusSitsAgainstTheDigitsItPrecedes) {
+  auto library = plat::ResourceLibrary::load(std::string(QB_BIN_DIR) + "/tovrin.dll");
+  ASSERT_TRUE(library);
+  // The full strips: the score's and counters' digits, Blitz's bonus.
+  for (const char* name : {"idigits", "iblbonus"}) {
+    plat::DecodedImage image;
+    ASSERT_TRUE(plat::loadPng(library->findFile(name), image)) << name;
+    const int w = image.width / 15;
+    // The blank columns right of a glyph's ink.
+    const auto inked = [&](int x) {
+      for (int y = 0; y < image.height; ++y)
+        if ((image.pixels[static_cast<size_t>(y) * image.width + x] >> 24) > 64) return true;
+      return false;
+    };
+    const auto blankRight = [&](int glyph) {
+      int n = 0;
+      for (int x = (glyph + 1) * w - 1; x >= glyph * w && !inked(x); --x) ++n;
+      return n;
+    };
+    // "-1" is spaced as "71" or "11" is, at most.
+    int widestAfterADigit = 0;
+    for (int d = 5; d < 15; ++d) widestAfterADigit = std::max(widestAfterADigit, blankRight(d));
+    EXPECT_LE(blankRight(1), widestAfterADigit) << name << ": the minus stands apart from the digits";
+  }
 }
 
 }  // namespace

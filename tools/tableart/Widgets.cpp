@@ -162,18 +162,26 @@ std::unique_ptr<artkit::Canvas> makeDigitStrip(const char* const* glyphs, int co
   auto c = std::make_unique<artkit::Canvas>(count * w, h);
   cairo_t* cr = c->cr();
   for (int i = 0; i < count; ++i) {
-    // The full strip's separators live in the left half of their cell.
+    // The full strip's separators live in the left half of their cell; its minus, a dash as
+    // wide as a narrow digit, at the right of its cell, against the digits it stands before
+    // (centred, the short sign read as "- 1").
     const bool separator = count == 15 && (i == 3 || i == 4);
-    const double cx = i * w + (separator ? w / 4.0 : w / 2.0);
+    const bool minus = count == 15 && i == 1;
+    const char* glyph = minus ? "\u2013" : glyphs[i];
     artkit::useFont(cr, artkit::labelFont(), separator ? look.separatorSize : look.size);
+    double cx = i * w + (separator ? w / 4.0 : w / 2.0);
+    if (minus) {
+      const artkit::TextBox ink = artkit::measure(cr, glyph);
+      cx = (i + 1) * w - 2.0 - ink.width / 2;  // room for the rim and the shadow
+    }
     cairo_new_path(cr);
-    artkit::textPath(cr, glyphs[i], cx + 0.8, look.base + 1.2, artkit::Align::Center);
+    artkit::textPath(cr, glyph, cx + 0.8, look.base + 1.2, artkit::Align::Center);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
     cairo_set_line_width(cr, 2.4);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
-    artkit::textPath(cr, glyphs[i], cx, look.base, artkit::Align::Center);
+    artkit::textPath(cr, glyph, cx, look.base, artkit::Align::Center);
     setColor(cr, artkit::hex(0x20140A));
     cairo_set_line_width(cr, 1.8);
     cairo_stroke_preserve(cr);

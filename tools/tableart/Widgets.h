@@ -33,7 +33,8 @@ std::unique_ptr<artkit::Canvas> makeConfirmBox();
 
 // A strip of glyphs in the label face, each rimmed dark over a soft shadow, its face a
 // gradient from `top` (at gradientTop) to `bottom` (at the baseline). A strip of 15 is the full
-// one: its comma and point stand in the left half of their cells.
+// one: its comma and point stand in the left half of their cells, its minus (drawn as a dash
+// whatever the strip gives) at the right of its cell.
 struct DigitLook {
   double size, separatorSize, base, gradientTop;
   artkit::Rgba top, bottom;
