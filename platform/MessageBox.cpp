@@ -134,6 +134,7 @@ int WindowSystem::messageBox(WindowHandle owner, const std::string& text, const 
       if (top && top->visible && top->rect.w >= 160 && top->rect.h >= 120) frame = h;
     }
   }
+  if (quitAsked_) return layoutMessageBox({}, "", "", type).cancelAnswer;
   if (!frame || modalDepth_ > 0) return backend_->nativeMessageBox(text, caption, type);
   return runModalBox(frame, text, caption, type);
 }
@@ -225,6 +226,11 @@ int WindowSystem::runModalBox(WindowHandle frame, const std::string& text, const
         break;
       case K::Close:
         answer = layout.cancelAnswer;
+        break;
+      case K::Quit:
+        // Nobody may be there to answer: the box goes and the program ends after it.
+        answer = layout.cancelAnswer;
+        translate(e);
         break;
       case K::MouseMove:
       case K::KeyUp:

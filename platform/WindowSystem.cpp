@@ -778,6 +778,7 @@ void WindowSystem::translate(const InputEvent& e) {
   }
   const WindowHandle top = topLevelForNative(e.native);
   if (e.kind == K::Quit) {
+    quitAsked_ = true;
     WindowHandle first;
     {
       std::lock_guard<std::recursive_mutex> t(tree_);

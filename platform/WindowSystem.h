@@ -150,6 +150,9 @@ class WindowSystem {
   std::condition_variable boxDone_;
   std::deque<BoxRequest*> boxRequests_;
   int modalDepth_ = 0;
+  // The system asked the program to end (SIGTERM, SIGINT, the session's end): an open box is
+  // answered as by Escape and no further box waits for an answer.
+  bool quitAsked_ = false;
 
   // Main-thread state; what other threads may read is atomic.
   std::atomic<WindowHandle> capture_{0};

@@ -256,6 +256,29 @@ TEST_F(WindowSystemTest, MessageBoxIsAnsweredByItsKeysAndButtons) {
   EXPECT_EQ(fake->nativeBoxes(), 0);
 }
 
+// The system asks the program to end (SIGTERM, the session's end) while a box waits: nobody
+// may be there to answer it, so it goes as by Escape, later boxes answer at once, and the
+// frame is asked to close once the box is gone.
+TEST_F(WindowSystemTest, AQuitAnswersTheOpenBoxAndTheFrameClosesAfterIt) {
+  bool pushed = false;
+  fake->setOnIdle([&] {
+    if (pushed) return;
+    pushed = true;
+    InputEvent e;
+    e.kind = InputEvent::Kind::Quit;
+    fake->push(e);
+  });
+  EXPECT_EQ(messageBox(frame, "Settings", "The settings cannot be saved.", MB_YESNO), IDNO);
+  fake->setOnIdle(nullptr);
+  EXPECT_TRUE(seen(WM_CLOSE).empty()) << "the close waits for the box to go";
+  EXPECT_EQ(messageBox(frame, "A second notice", "Error", MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(fake->nativeBoxes(), 0);
+  pumpMessages();
+  const std::vector<Seen> closes = seen(WM_CLOSE);
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_EQ(closes[0].window, frame);
+}
+
 TEST_F(WindowSystemTest, MessageBoxFromAnotherThreadWaitsForTheMainThread) {
   std::atomic<int> answer{0};
   std::thread t([&] { answer = messageBox(0, "Unable to switch to Fullscreen mode.", "Error", MB_OK); });
