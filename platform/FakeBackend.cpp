@@ -1,5 +1,6 @@
 #include "platform/FakeBackend.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/Presentation.h"
@@ -102,9 +103,10 @@ void FakeBackend::present(uint32_t id, Presentation& p) {
   int w, h;
   {
     std::lock_guard<std::mutex> pl(p.mutex);
-    picture = p.pixels;
     w = p.width;
     h = p.height;
+    picture.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) std::copy(p.row(y), p.row(y) + w, picture.begin() + static_cast<ptrdiff_t>(y) * w);
     const IntRect o = p.overlayRect.intersected({0, 0, w, h});
     for (int y = o.y; y < o.bottom(); ++y)
       for (int x = o.x; x < o.right(); ++x)

@@ -9,29 +9,43 @@
 
 namespace plat {
 
-// The picture of one top-level window: every thread draws into the buffer under the mutex and
-// marks what it changed; the main thread uploads only the dirty area. A message box lies over the
+// The picture of one top-level window: every thread draws into it under the mutex and marks
+// what it changed; the main thread shows only the dirty area. A message box lies over the
 // picture as an overlay, so that drawing underneath never paints over it.
+//
+// The picture is a buffer of its own, or, while the backend lends it, the window's own
+// framebuffer: then drawing lands straight in what the display shows and a present only sends
+// the dirty rectangles, with no second copy of the picture held.
 struct Presentation {
   std::mutex mutex;
-  std::vector<uint32_t> pixels;
   int width = 0, height = 0;
   ClipArea dirty;
   IntRect overlayRect;  // empty: no overlay
   std::vector<uint32_t> overlay;
   std::atomic<bool> presentQueued{false};
 
-  void resize(int w, int h) {
-    std::vector<uint32_t> next(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0),
-                               0xFF000000u);
-    for (int y = 0; y < std::min(h, height); ++y)
-      for (int x = 0; x < std::min(w, width); ++x)
-        next[static_cast<size_t>(y) * w + x] = pixels[static_cast<size_t>(y) * width + x];
-    pixels.swap(next);
-    width = w;
-    height = h;
-    dirty = ClipArea(IntRect{0, 0, w, h});
-  }
+  uint32_t* pixels() { return pixels_; }
+  const uint32_t* pixels() const { return pixels_; }
+  int stride() const { return stride_; }  // in pixels
+  const uint32_t* row(int y) const { return pixels_ + static_cast<size_t>(y) * stride_; }
+  uint32_t* row(int y) { return pixels_ + static_cast<size_t>(y) * stride_; }
+  bool lent() const { return lent_; }
+
+  // A new size in a buffer of its own, keeping what fits of the picture; all of it dirty.
+  void resize(int w, int h);
+  // Draws into the framebuffer at `to` (rows of `toStride` pixels, at least the picture's
+  // size) from now on: the picture is copied there and its own buffer freed.
+  void lend(uint32_t* to, int toStride);
+  // Back into a buffer of its own, the picture copied out of the framebuffer before it goes.
+  void reclaim();
+  // The window is gone: nothing to draw into any more.
+  void forget();
+
+ private:
+  uint32_t* pixels_ = nullptr;
+  int stride_ = 0;
+  bool lent_ = false;
+  std::vector<uint32_t> own_;
 };
 
 }  // namespace plat

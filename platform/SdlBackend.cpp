@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -165,6 +166,7 @@ class SdlBackend : public WindowBackend {
       return false;
     }
     wakeType_ = SDL_RegisterEvents(1);
+    SDL_AddEventWatch(&SdlBackend::watch, this);
     SDL_StartTextInput();
     return true;
   }
@@ -172,6 +174,7 @@ class SdlBackend : public WindowBackend {
   ~SdlBackend() override {
     for (auto& [id, w] : windows_) release(w);
     for (auto& [h, c] : cursors_) SDL_FreeCursor(c);
+    SDL_DelEventWatch(&SdlBackend::watch, this);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
@@ -287,30 +290,51 @@ class SdlBackend : public WindowBackend {
   void present(uint32_t id, Presentation& p) override {
     checkThread();
     Native* n = find(id);
-    // A surface given up by SDL (the window changed size) is asked for again.
+    std::unique_lock<std::mutex> l(p.mutex);
+    // A framebuffer SDL has given up (the window changed size) lives on until the surface is
+    // asked for again: a picture drawn into it is taken out first.
+    if (p.lent() && (!n || n->surfaceLost || !sameSizeAsSurface(*n))) p.reclaim();
+    if (n) n->surfaceLost = false;
     SDL_Surface* surface = n ? SDL_GetWindowSurface(n->window) : nullptr;
     if (!surface) {
-      std::lock_guard<std::mutex> l(p.mutex);
       p.dirty.clear();
       return;
     }
+    if (p.lent() && p.pixels() != surface->pixels) {
+      // Not expected: the framebuffer went without word. Its picture is lost, never read.
+      std::fprintf(stderr, "The window's framebuffer changed under its picture.\n");
+      const int w = p.width, h = p.height;
+      p.forget();
+      p.resize(w, h);
+    }
     if (surface != n->surface || surface->w != n->surfaceWidth || surface->h != n->surfaceHeight) n->stale = true;
+    if (p.width != n->width || p.height != n->height) {
+      n->width = p.width;
+      n->height = p.height;
+      n->stale = true;
+    }
+    if (n->stale) {
+      n->surface = surface;
+      n->surfaceWidth = surface->w;
+      n->surfaceHeight = surface->h;
+      n->scaler = PictureScaler(n->width, n->height, surface->w, surface->h);
+      n->composed.clear();
+      p.dirty = ClipArea(IntRect{0, 0, p.width, p.height});
+    }
+    // The picture lives in the framebuffer itself wherever that takes it as it is: windowed, in
+    // the program's pixel format, with no message box laid over it.
+    const bool lendable = n->scaler.sameSize() && nativeFormat(surface) && !SDL_MUSTLOCK(surface) &&
+                          surface->pitch % 4 == 0 && surface->w == p.width && surface->h == p.height &&
+                          p.overlayRect.empty();
+    if (p.lent() && !lendable) p.reclaim();
+    if (!p.lent() && lendable) {
+      p.lend(static_cast<uint32_t*>(surface->pixels), surface->pitch / 4);
+      n->stale = true;  // all of it to the display
+    }
     std::vector<SDL_Rect> sent;
-    {
-      std::lock_guard<std::mutex> l(p.mutex);
-      if (p.width != n->width || p.height != n->height) {
-        n->width = p.width;
-        n->height = p.height;
-        n->stale = true;
-      }
-      if (n->stale) {
-        n->surface = surface;
-        n->surfaceWidth = surface->w;
-        n->surfaceHeight = surface->h;
-        n->scaler = PictureScaler(n->width, n->height, surface->w, surface->h);
-        n->composed.clear();
-        p.dirty = ClipArea(IntRect{0, 0, p.width, p.height});
-      }
+    if (p.lent()) {
+      sent = dirtyRects(p);
+    } else {
       if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         p.dirty.clear();
         return;
@@ -318,9 +342,12 @@ class SdlBackend : public WindowBackend {
       if (n->stale) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
       sent = n->scaler.sameSize() ? copyDirty(*n, p, surface) : scaleDirty(*n, p, surface);
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-      p.dirty.clear();
     }
-    // The drawing threads go on while the rectangles travel to the display.
+    p.dirty.clear();
+    // A copy of the picture goes on drawing while the rectangles travel to the display; the
+    // framebuffer itself is held until the display has taken them, so that no half-drawn frame
+    // is shown.
+    if (!p.lent()) l.unlock();
     if (n->stale) {
       SDL_UpdateWindowSurface(n->window);
       n->stale = false;
@@ -479,13 +506,15 @@ class SdlBackend : public WindowBackend {
     SDL_Surface* surface = nullptr;
     int surfaceWidth = 0, surfaceHeight = 0;
     bool stale = true;
+    // SDL has given the surface up: the next SDL_GetWindowSurface frees its pixels.
+    bool surfaceLost = false;
     PictureScaler scaler;
     std::vector<uint32_t> composed;  // the picture with its overlay, kept only while scaled
   };
 
   // One row of the picture with the overlay laid over it, into out (width pixels from x).
   static void composeRow(const Presentation& p, int x, int y, int width, uint32_t* out) {
-    std::memcpy(out, p.pixels.data() + static_cast<size_t>(y) * p.width + x, static_cast<size_t>(width) * 4);
+    std::memcpy(out, p.row(y) + x, static_cast<size_t>(width) * 4);
     const IntRect& o = p.overlayRect;
     if (o.empty() || y < o.y || y >= o.bottom()) return;
     const int l = std::max(x, o.x), r = std::min(x + width, o.right());
@@ -507,6 +536,25 @@ class SdlBackend : public WindowBackend {
       std::memcpy(to, row, static_cast<size_t>(width) * 4);
     else
       SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, row, width * 4, s->format->format, to, s->pitch);
+  }
+
+  // The dirty rectangles of a picture drawn in the framebuffer itself: nothing to copy.
+  static std::vector<SDL_Rect> dirtyRects(const Presentation& p) {
+    std::vector<SDL_Rect> sent;
+    const IntRect all{0, 0, p.width, p.height};
+    for (const IntRect& r0 : p.dirty.rects()) {
+      const IntRect r = r0.intersected(all);
+      if (!r.empty()) sent.push_back({r.x, r.y, r.w, r.h});
+    }
+    return sent;
+  }
+
+  // The window's size is still that of the surface last drawn on (SDL gives a surface up
+  // whenever the size changes).
+  static bool sameSizeAsSurface(const Native& n) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(n.window, &w, &h);
+    return w == n.surfaceWidth && h == n.surfaceHeight;
   }
 
   // Same size: the dirty rectangles copied across one to one.
@@ -557,6 +605,16 @@ class SdlBackend : public WindowBackend {
       sent.push_back({d.x, d.y, d.w, d.h});
     }
     return sent;
+  }
+
+  // Sees every event as SDL queues it, also inside SDL calls of our own. SDL gives a window's
+  // surface up exactly when it reports a size change, so the picture can be taken out of it
+  // before the next present asks for the new one. Window events are queued on the main thread
+  // only; other threads push nothing but wake-ups.
+  static int watch(void* self, SDL_Event* ev) {
+    if (ev->type != SDL_WINDOWEVENT || ev->window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return 0;
+    if (Native* n = static_cast<SdlBackend*>(self)->find(ev->window.windowID)) n->surfaceLost = true;
+    return 0;
   }
 
   void checkThread() const {

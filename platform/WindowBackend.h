@@ -67,7 +67,8 @@ class WindowBackend {
   virtual void setNativeFullScreen(uint32_t id, bool on) = 0;
   // Minimises or restores; the backend reports the change as a Minimized or Restored event.
   virtual void minimizeNative(uint32_t id, bool minimize) = 0;
-  // Uploads the presentation's dirty area (and overlay) and shows it; clears the dirty area.
+  // Shows the presentation's dirty area (and overlay) and clears it. A backend may lend the
+  // picture its window's framebuffer (Presentation::lend) and take it back before that goes.
   virtual void present(uint32_t id, Presentation& p) = 0;
 
   // Waits up to timeoutMs (-1 without limit, 0 to poll) for the next event.

@@ -46,10 +46,15 @@ class WindowTarget : public DrawTarget {
     presentation_ = top->presentation;
     lock_ = std::unique_lock<std::mutex>(presentation_->mutex);
     tree.unlock();
-    v.pixels = presentation_->pixels.data();
+    if (!presentation_->pixels()) {
+      lock_.unlock();
+      presentation_.reset();
+      return false;
+    }
+    v.pixels = presentation_->pixels();
     v.width = presentation_->width;
     v.height = presentation_->height;
-    v.stride = presentation_->width;
+    v.stride = presentation_->stride();
     v.originX = origin.x;
     v.originY = origin.y;
     v.visible = visible;
@@ -408,6 +413,11 @@ void WindowSystem::destroyTree(WindowHandle h) {
       }
     }
   } else {
+    {
+      // A picture lent the window's framebuffer must not outlive it.
+      std::lock_guard<std::mutex> l(w->presentation->mutex);
+      w->presentation->forget();
+    }
     backend_->destroyNative(w->native);
     topLevels_.erase(std::remove(topLevels_.begin(), topLevels_.end(), h), topLevels_.end());
   }

@@ -14,19 +14,21 @@
 
 namespace screen {
 
-XServer::XServer() {
+XServer::XServer(int depth) {
   if (!haveTool("Xvfb")) return;
   int fds[2];
   if (pipe(fds) != 0) return;
   const pid_t parent = getpid();
+  // Made before the fork: the child only calls what is safe in a copy of a threaded process.
+  const std::string fd = std::to_string(fds[1]);
+  const std::string screen = "1024x768x" + std::to_string(depth);
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     // The server goes with the test however the test ends: a server left behind would keep the
     // test's output open, and the test runner would wait for it until its time-out.
     if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -4,10 +4,11 @@
 
 namespace screen {
 
-// An Xvfb of the test's own (a free display it picks itself), with DISPLAY pointing at it.
+// An Xvfb of the test's own (a free display it picks itself), with DISPLAY pointing at it; its
+// screen 1024 x 768 at the given depth.
 class XServer {
  public:
-  XServer();
+  explicit XServer(int depth = 24);
   ~XServer();
   bool running() const { return pid_ > 0; }
   // Ends the server now, as its session's end or a crash of it would, with that signal.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScreenSession.h"
+#include "support/TempFolder.h"
 #include "base/Frame.h"
 #include "base/GraphicsW.h"
 #include "platform/MessageBox.h"
@@ -28,6 +29,7 @@ class Probe : public Component {
   bool mouseDrag(Event* e, int x, int y) override { return note(e, x, y); }
   bool keyDown(Event* e, int) override { return note(e, 0, 0); }
   void paint(Graphics* g) override {
+    ++paints;
     g->setColor(Color(30, 90, 50));
     g->fillRect(0, 0, 640, 480);
   }
@@ -36,6 +38,7 @@ class Probe : public Component {
     return true;
   }
   std::vector<Seen> seen;
+  int paints = 0;
 };
 
 class ProbeFrame : public Frame {
@@ -106,6 +109,15 @@ class WindowScreenTest : public ::testing::Test {
     }
     return geometry().w == width;
   }
+  // One pixel of the screen as the X server shows it, "#RRGGBB"-style text.
+  static std::string pixel(int x, int y) {
+    return screen::run("import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                       " -depth 8 txt:- 2>/dev/null | tail -n 1");
+  }
+  // Pumps until the screen shows the probe's green at (x, y).
+  static bool showsGreen(int x, int y) {
+    return screen::pumpUntil([&] { return pixel(x, y).find("#1E5A32") != std::string::npos; });
+  }
   int count(int id) const {
     int n = 0;
     for (const Seen& s : probe->seen) n += s.id == id;
@@ -159,14 +171,11 @@ TEST_F(WindowScreenTest, FullScreenCoversTheDesktopAndComesBack) {
   EXPECT_TRUE(waitForWidth(1024));
   EXPECT_EQ(geometry(), (plat::IntRect{0, 0, 1024, 768}));
   // The picture itself is scaled over the desktop: the probe's green reaches the far corner.
-  auto pixel = [](int x, int y) {
-    return screen::run("import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
-                       " -depth 8 txt:- 2>/dev/null | tail -n 1");
-  };
-  if (screen::haveTool("import")) {
-    EXPECT_TRUE(screen::pumpUntil([&] { return pixel(1020, 764).find("#1E5A32") != std::string::npos; }))
-        << pixel(1020, 764);
+  const bool look = screen::haveTool("import");
+  if (look) {
+    EXPECT_TRUE(showsGreen(1020, 764)) << pixel(1020, 764);
   }
+  const int paints = probe->paints;
   // The picture is scaled: the middle of the screen is the middle of the table.
   screen::run("xdotool mousemove 512 384 click 1");
   ASSERT_TRUE(screen::pumpUntil([&] { return count(Event::MOUSE_UP) == 1; }));
@@ -175,17 +184,41 @@ TEST_F(WindowScreenTest, FullScreenCoversTheDesktopAndComesBack) {
   frame->setFullScreen(false, false);
   EXPECT_TRUE(waitForWidth(640));
   EXPECT_EQ(geometry(), (plat::IntRect{192, 144, 640, 480}));
+  // Both switches keep the picture's size: the window shows it again without painting it anew.
+  if (look) {
+    EXPECT_TRUE(showsGreen(192 + 320, 144 + 240)) << pixel(192 + 320, 144 + 240);
+  }
+  EXPECT_EQ(probe->paints, paints);
 }
 
 TEST_F(WindowScreenTest, MessageBoxIsAnsweredByAClickOnItsButton) {
   const plat::MessageBoxLayout l =
       plat::layoutMessageBox({0, 0, 640, 480}, "Clear the high scores?", "High scores", plat::MB_YESNO);
   const plat::IntRect no = l.buttons[1].translated(l.box.x + 192, l.box.y + 144);
-  screen::run("(sleep 0.5; xdotool mousemove " + std::to_string(no.x + no.w / 2) + " " +
-              std::to_string(no.y + no.h / 2) + " click 1) >/dev/null 2>&1 &");
+  const int x = 192 + l.box.x + l.box.w / 2, y = 144 + l.box.y + l.box.h / 2;
+  const bool look = screen::haveTool("import");
+  if (look) {
+    ASSERT_TRUE(showsGreen(x, y));
+  }
+  const int paints = probe->paints;
+  // The click waits until the box shows where the picture was green (at most 30 s), and notes
+  // what it saw there.
+  TempFolder dir;
+  const std::string seen = dir / "seen.txt";
+  screen::run("(for i in $(seq 300); do p=$(import -window root -crop 1x1+" + std::to_string(x) + "+" +
+              std::to_string(y) + " -depth 8 txt:- 2>/dev/null | tail -n 1); case \"$p\" in *1E5A32*) sleep 0.1;; " +
+              "*) echo \"$p\" > " + seen + "; break;; esac; done; xdotool mousemove " +
+              std::to_string(no.x + no.w / 2) + " " + std::to_string(no.y + no.h / 2) +
+              " click 1) >/dev/null 2>&1 &");
   EXPECT_EQ(plat::messageBox(frame->getHandle(), "Clear the high scores?", "High scores", plat::MB_YESNO),
             plat::IDNO);
   EXPECT_TRUE(probe->seen.empty()) << "the click belonged to the box";
+  if (look) {
+    EXPECT_NE(screen::run("cat " + seen + " 2>/dev/null"), "") << "the box showed over the picture";
+    // The picture under the box was kept: it shows again where the box was, unpainted.
+    EXPECT_TRUE(showsGreen(x, y)) << pixel(x, y);
+  }
+  EXPECT_EQ(probe->paints, paints);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// The program's picture on a 16-bit desktop: the window's framebuffer then takes another pixel
+// format than the program draws in, and the picture goes through a copy of its own. It must look
+// as it does at 24 bits, down to what 16 bits can show.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgramSession.h"
+
+namespace {
+
+using namespace screen;
+
+// The main menu once it has settled (two screenshots in a row alike), or "" when it never does.
+std::string settledMenu(const TempFolder& dir, int depth) {
+  XServer server(depth);
+  if (!server.running()) return "";
+  Program program(dir.path(), server.display());
+  std::string previous;
+  if (!waitForWindow() || !waitForMenu(dir, previous)) return "";
+  const std::string shot = dir / ("menu" + std::to_string(depth) + ".png");
+  const bool settled = waitFor(
+      [&] {
+        const std::string now = shoot(dir, "now.png");
+        const bool same = run("compare -metric AE " + now + " " + previous + " null: 2>&1") == "0";
+        run("cp " + now + " " + previous + " && cp " + now + " " + shot);
+        return same;
+      },
+      20000);
+  return settled ? shot : "";
+}
+
+TEST(DepthScreen, TheMenuAt16BitsLooksAsAt24) {
+  if (!haveTool("Xvfb") || !haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  TempFolder dir;
+  const std::string at24 = settledMenu(dir, 24);
+  ASSERT_FALSE(at24.empty()) << "the menu shows at 24 bits";
+  const std::string at16 = settledMenu(dir, 16);
+  ASSERT_FALSE(at16.empty()) << "the menu shows at 16 bits";
+  // 5 or 6 bits a channel: each pixel within 1/32 of its 24-bit self.
+  const std::string differing = run("compare -metric AE -fuzz 3.5% " + at24 + " " + at16 + " null: 2>&1");
+  EXPECT_EQ(differing, "0") << at24 << " " << at16;
+  // Not black: the comparison saw a picture.
+  EXPECT_GT(titleBand(at16), 0.15);
+}
+
+}  // namespace
