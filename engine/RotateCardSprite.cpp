@@ -50,31 +50,58 @@ void RotateCardSprite::setShadow(int dx, int dy, int top, int bottom) {
   m_bRenderedValid = false;
 }
 
-void RotateCardSprite::render() {
-  SpriteLock lock(this);
-  SyncLock turning(&gCardLock, true);
-  Ref<Image> previous = m_pRendered;
-  m_bRenderedValid = true;
+CardPictures::Look RotateCardSprite::look() const {
+  auto pick = [this](const Ref<Image>& plain, const Ref<Image>& light) {
+    return m_bHighlighted && light ? light.get() : plain.get();
+  };
+  CardPictures::Look l;
+  l.strip = pick(m_pImage, m_pLightStrip);
+  l.face = pick(m_pFaceBase, m_pLightFaceBase);
+  l.back = pick(m_pBackImage, m_pLightBack);
+  l.shadow = m_pShadowMask.get();
+  l.cardWidth = m_nCardWidth;
+  l.cardHeight = m_nCardHeight;
+  l.row = m_nRow;
+  l.column = m_nColumn;
+  l.shadowDx = m_nShadowDx;
+  l.shadowDy = m_nShadowDy;
+  l.shadowTop = m_nShadowTop;
+  l.shadowBottom = m_nShadowBottom;
+  l.angle = m_nAngle;
+  return l;
+}
+
+Ref<Image> RotateCardSprite::draw() {
   Ref<Image> flat = make<Image>(m_nCardWidth + m_nShadowDx, m_nCardHeight + m_nShadowDy, 1, false);
-  if (!flat->isLoaded()) {
-    m_pRendered.reset();
-    return;
-  }
+  if (!flat->isLoaded()) return {};
   flat->setTransparency(true);
   {
     Ref<Graphics> g = flat->getGraphics();
     drawCard(g.get());
     g->dispose();
   }
-  if (m_nAngle == 0) {
-    m_pRendered = flat;
-  } else {
-    BitmapScaler scaler(flat.get());
-    const double radians = m_nAngle * 3.14159265358979 * (1.0 / 180);
-    const bool quarter = m_nAngle == -270 || m_nAngle == -180 || m_nAngle == -90 || m_nAngle == 90 ||
-                         m_nAngle == 180 || m_nAngle == 270;
-    m_pRendered = scaler.rotate(radians, nullptr, quarter ? BitmapScaler::kNearest : BitmapScaler::kSmooth);
+  if (m_nAngle == 0) return flat;
+  BitmapScaler scaler(flat.get());
+  const double radians = m_nAngle * 3.14159265358979 * (1.0 / 180);
+  const bool quarter = m_nAngle == -270 || m_nAngle == -180 || m_nAngle == -90 || m_nAngle == 90 ||
+                       m_nAngle == 180 || m_nAngle == 270;
+  return scaler.rotate(radians, nullptr, quarter ? BitmapScaler::kNearest : BitmapScaler::kSmooth);
+}
+
+void RotateCardSprite::render() {
+  SpriteLock lock(this);
+  SyncLock turning(&gCardLock, true);
+  Ref<Image> previous = m_pRendered;
+  m_bRenderedValid = true;
+  if (!m_pPictures) m_pPictures = make<CardPictures>();
+  const CardPictures::Look l = look();
+  Ref<Image> picture = m_pPictures->find(l);
+  if (!picture) {
+    picture = draw();
+    m_pPictures->keep(l, picture.get());
   }
+  m_pRendered = picture;
+  if (!m_pRendered) return;
   m_nWidth = m_pRendered->getWidth();
   m_nHeight = m_pRendered->getHeight();
 }
@@ -158,10 +185,18 @@ Image* RotateCardSprite::getRenderedImage() const {
   return m_pRendered.get();
 }
 
+CardPictures* RotateCardSprite::getPictures() const {
+  SpriteLock lock(this);
+  return m_pPictures.get();
+}
+
 Ref<Sprite> RotateCardSprite::clone() {
   SpriteLock lock(this);
   Ref<RotateCardSprite> copy = make<RotateCardSprite>();
   copyCardTo(copy.get());
+  // The copies of a card share the pictures they show alike.
+  if (!m_pPictures) m_pPictures = make<CardPictures>();
+  copy->m_pPictures = m_pPictures;
   copy->m_nAngle = m_nAngle;
   copy->m_nAlpha = m_nAlpha;
   return copy;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/CardPictures.h"
 #include "engine/CardSprite.h"
 
 namespace lang {
@@ -8,7 +9,8 @@ extern Object gCardLock;
 
 // The card of every table: drawn turned by a whole number of degrees, with an alpha of its
 // own, centred on its location. The card is rendered and turned once into a kept image,
-// which is drawn every frame until the face, highlight, shadow or angle changes.
+// which is drawn every frame until the face, highlight, shadow or angle changes. The copies
+// of a card share those images: cards that look alike hold one.
 class RotateCardSprite : public CardSprite {
  public:
   RotateCardSprite() = default;
@@ -36,14 +38,21 @@ class RotateCardSprite : public CardSprite {
   // Draws and turns the card into the kept image.
   void render();
   bool isRendered() const;
-  // Borrowed: the next render replaces it.
+  // Borrowed: the next render replaces it. Shared with the copies that look alike.
   Image* getRenderedImage() const;
+  // The pictures this card shares with its copies (for checks); null before the first render.
+  CardPictures* getPictures() const;
 
  private:
+  CardPictures::Look look() const;
+  // The card drawn, shadowed and turned as it looks now; null when there is no memory for it.
+  Ref<Image> draw();
+
   int m_nAngle = 0;
   int m_nAlpha = FancyHelper::kUnit;
   Ref<Image> m_pRendered;
   bool m_bRenderedValid = false;
+  Ref<CardPictures> m_pPictures;
 };
 
 }  // namespace lang

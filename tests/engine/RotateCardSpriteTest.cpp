@@ -230,3 +230,54 @@ TEST(RotateCardSpriteTest, ACloneKeepsAngleAndAlphaButRendersAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RotateCardSpriteTest, CopiesThatLookAlikeShareOnePictureKeptOnlyWhileShown) {
+  Ref<Image> faces = numbered(14 * kW, 4 * kH);
+  Ref<RotateCardSprite> a = card(faces.get(), 20, 20);
+  std::vector<Ref<RotateCardSprite>> cards{a};
+  for (int i = 0; i < 3; ++i) cards.push_back(Ref<RotateCardSprite>(cast<RotateCardSprite>(a->clone().get())));
+  RotateCardSprite& b = *cards[1];
+  RotateCardSprite& c = *cards[2];
+  RotateCardSprite& d = *cards[3];
+  a->setCard(1, 2);
+  b.setCard(1, 2);
+  c.setCard(1, 3);
+  d.setCard(1, 2);
+  d.setHighlighted(true);
+  for (auto& k : cards) frame(*k);
+  EXPECT_EQ(a->getRenderedImage(), b.getRenderedImage()) << "one picture for the same card";
+  EXPECT_NE(c.getRenderedImage(), a->getRenderedImage()) << "another card";
+  EXPECT_NE(d.getRenderedImage(), a->getRenderedImage()) << "highlighted";
+  // Each shows what a card of its own would.
+  for (auto& k : cards) {
+    Ref<RotateCardSprite> alone = card(faces.get(), 20, 20);
+    alone->setCard(k->getRow(), k->getColumn());
+    alone->setHighlighted(k->isHighlighted());
+    frame(*alone);
+    EXPECT_EQ(pixel(k->getRenderedImage(), 1, 1), pixel(alone->getRenderedImage(), 1, 1));
+  }
+
+  CardPictures* kept = a->getPictures();
+  ASSERT_EQ(kept, b.getPictures());
+  EXPECT_EQ(kept->size(), 3);
+  b.setCard(1, 3);
+  frame(b);
+  EXPECT_EQ(b.getRenderedImage(), c.getRenderedImage()) << "the picture of its new face, already made";
+  a->setCard(1, 3);
+  frame(*a);
+  EXPECT_EQ(kept->size(), 2) << "no card shows the plain 1, 2 any more, so it is not kept";
+  d.setHighlighted(false);
+  c.setCard(1, 4);
+  for (auto& k : cards) frame(*k);
+  EXPECT_EQ(kept->size(), 3) << "1, 2 again, 1, 3 and 1, 4";
+
+  Ref<Image> other = numbered(14 * kW, 4 * kH);
+  b.setImage(other.get());
+  b.setCard(1, 4);
+  frame(b);
+  EXPECT_NE(b.getRenderedImage(), c.getRenderedImage()) << "drawn from another strip";
+}
+
+}  // namespace
