@@ -9,6 +9,7 @@
 #include "base/Rectangle.h"
 #include "base/Ref.h"
 #include "base/ResourceLibrary.h"
+#include "platform/FreeMemory.h"
 #include "platform/Window.h"
 #include "platform/WindowBackend.h"
 #include "shell/DialogMakers.h"
@@ -16,6 +17,7 @@
 #include "shell/MyFrame.h"
 
 int main() {
+  plat::shareHeapArenas();
   lang::setResourceLibraryName("tovrin.dll");
   // Held for the whole run, so every image, sound and text reads the one copy, whatever
   // becomes of the file meanwhile.

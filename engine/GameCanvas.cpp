@@ -12,6 +12,7 @@
 #include "engine/RenderThread.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteArray.h"
+#include "platform/FreeMemory.h"
 #include "platform/Window.h"
 
 namespace lang {
@@ -98,7 +99,19 @@ void GameCanvas::init(const String& folder, User* settings, const String& dataNa
 
 bool GameCanvas::isPlaying() { return m_bGameInProgress; }
 
-void GameCanvas::paintFrame() { flush(); }
+void GameCanvas::paintFrame() {
+  const bool drew = m_bDirty;
+  flush();
+  // Once the screen has been still for a while after drawing, what the change let go of (a
+  // card's old pictures, a flight's shadows, a closed dialog) goes back to the system.
+  if (drew) {
+    m_nStillFrames = 0;
+    m_bFreedToGiveBack = true;
+  } else if (m_bFreedToGiveBack && ++m_nStillFrames >= kStillFramesBeforeGivingBack) {
+    m_bFreedToGiveBack = false;
+    plat::giveBackFreeMemory();
+  }
+}
 
 bool GameCanvas::createState() { return true; }
 

@@ -56,8 +56,10 @@ class GameCanvas : public Component {
   virtual void setStandardMode(bool on);
   virtual void init(const String& folder, User* settings, const String& dataName, int unused);
   virtual bool isPlaying();
-  // Once per painted frame, on the render thread.
+  // Once per painted frame, on the render thread. A second's frames without drawing after a
+  // change give freed heap back to the system.
   virtual void paintFrame();
+  static constexpr int kStillFramesBeforeGivingBack = 25;
   // Screens build their model here; false makes the frame close.
   virtual bool createState();
   // Stops and joins both threads.
@@ -152,6 +154,8 @@ class GameCanvas : public Component {
   bool m_bFrameSkipping = true;
   Ref<Image> m_backBuffer;
   std::atomic<bool> m_bDirty{false};
+  int m_nStillFrames = 0;          // render thread only
+  bool m_bFreedToGiveBack = false;  // render thread only
   Ref<SpriteArray> m_sprites;
   Rectangle m_dirtyRect;
   Region m_dirtyRegion;

@@ -98,6 +98,14 @@ void SolitaireCanvas::dispose() {
     SyncLock lock(queue);
     queue->removeAllElements();
   }
+  // The felt is decoded and tinted for this screen only; the frame keeps the undecoded image for
+  // the next table. A loader let go at the switch may still be in this screen's set-up: under
+  // the image's monitor it either has tinted already or sees the screen gone.
+  if (m_background) {
+    SyncLock felt(m_background.get());
+    m_bFeltGone = true;
+    m_background->unload();
+  }
   GameCanvas::dispose();
 }
 
@@ -586,18 +594,22 @@ void SolitaireCanvas::setScheme(int n) {
   SyncLock lock(this, true);
   if (!m_background || !scheme::isScheme(n)) return;
   m_nScheme = n;
-  // From the untinted picture each time, so that tints never compound.
-  m_background->unload();
-  if (!showsFelt()) return;
-  m_background->ensureLoaded();
-  scheme::tintFelt(m_background.get(), n);
+  {
+    SyncLock felt(m_background.get());
+    if (m_bFeltGone) return;
+    // From the untinted picture each time, so that tints never compound.
+    m_background->unload();
+    if (!showsFelt()) return;
+    m_background->ensureLoaded();
+    scheme::tintFelt(m_background.get(), n);
+    if (m_overlay && m_background->isLoaded()) {
+      if (Ref<GraphicsI> g = m_background->getGraphics())
+        g->drawImage(m_overlay.get(), m_nOverlayX, m_nOverlayY);
+    }
+  }
   for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) {
     CardSprite* card = cardAt(i);
     if (card != nullptr && card->getColumn() == 0) card->setCard(n % scheme::kCount, 0);
-  }
-  if (m_overlay && m_background->isLoaded()) {
-    if (Ref<GraphicsI> g = m_background->getGraphics())
-      g->drawImage(m_overlay.get(), m_nOverlayX, m_nOverlayY);
   }
   if (m_deck) m_deck->setVariant(n);
   repaintRect(nullptr);

@@ -292,6 +292,7 @@ class SolitaireCanvas : public GameCanvas {
   // The input thread changes it while the render thread's tick reads it.
   std::atomic<int32_t> m_nPhase{table::kStarted};
   Ref<Image> m_background;
+  bool m_bFeltGone = false;  // disposed: the felt stays undecoded (under the image's monitor)
   Ref<Image> m_overlay;
   int m_nOverlayX = 0;
   int m_nOverlayY = 0;

@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteArray.h"
 #include "platform/FakeBackend.h"
+#include "platform/FreeMemory.h"
 
 using canvaskit::TestCanvas;
 using lang::Event;
@@ -224,6 +225,35 @@ TEST_F(CanvasOnScreen, AnIdleCanvasRendersAndPresentsNothing) {
   EXPECT_EQ(canvas->renders, renders) << "frames of a still screen render nothing";
   EXPECT_EQ(presents(), presented) << "and present nothing";
   EXPECT_FALSE(canvas->isDirty());
+  canvas->stop();
+}
+
+// Freed heap goes back to the system once per change, a still second after it: never while
+// the screen changes, and not again and again while it stays still.
+TEST_F(CanvasOnScreen, FreedHeapGoesBackOnceTheScreenHasBeenStillAfterAChange) {
+  native = fake->lastNative();
+  canvas->m_nFramePeriod = 2;
+  Ref<lang::AnimateSprite> glider = make<lang::AnimateSprite>(imageOf(16, 16, kRed).get(), 1, 1);
+  glider->setLocation(10, 10);
+  put(2, glider.get());
+  auto ticksNow = [&] {
+    std::lock_guard<std::mutex> lock(canvas->mutex);
+    return canvas->ticks;
+  };
+  auto stillFor = [&](int frames) {
+    const int from = ticksNow();
+    return pumpUntil([&] { return ticksNow() >= from + frames; });
+  };
+  canvas->start();
+  ASSERT_TRUE(pumpUntil([&] { return shown(15, 15) == kRed; }));
+  ASSERT_TRUE(stillFor(lang::GameCanvas::kStillFramesBeforeGivingBack + 10));
+  const int afterStart = plat::freeMemoryGiveBacks();
+  ASSERT_TRUE(stillFor(100));
+  EXPECT_EQ(plat::freeMemoryGiveBacks(), afterStart) << "nothing changed, nothing to give back";
+  glider->moveTo(300, 200, 20);
+  ASSERT_TRUE(pumpUntil([&] { return shown(305, 205) == kRed && !glider->isBusy(); }));
+  ASSERT_TRUE(stillFor(lang::GameCanvas::kStillFramesBeforeGivingBack + 10));
+  EXPECT_EQ(plat::freeMemoryGiveBacks(), afterStart + 1) << "once, after the glide";
   canvas->stop();
 }
 

@@ -549,6 +549,24 @@ TEST_F(TableTest, SchemesTintTheTableAndTheBacksWithoutCompounding) {
   EXPECT_EQ(table->getScheme(), 1);
 }
 
+TEST_F(TableTest, TheFeltIsLetGoWithTheTableEvenByALateSetUp) {
+  TempFolder dir;
+  fixtures::GifWriter gif(8, 8, {0x646464, 0x646464});
+  gif.descriptor(0, 0, 8, 8);
+  gif.image(std::vector<uint8_t>(64, 0), 2);
+  const std::vector<uint8_t> bytes = gif.finish();
+  std::ofstream(dir / "bg.gif", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  lang::Ref<lang::Image> bg = lang::make<lang::Image>(lang::String((dir / "bg.gif").c_str()));
+  table->setBackground(bg.get());
+  table->setScheme(4);
+  ASSERT_TRUE(bg->isLoaded()) << "the table shows its tinted felt";
+  table->dispose();
+  EXPECT_FALSE(bg->isLoaded()) << "back at the menu nothing shows the felt";
+  table->setScheme(2);  // a loader let go at the switch, still in the table's set-up
+  EXPECT_FALSE(bg->isLoaded());
+}
+
 TEST_F(TableTest, ButtonsShowTheirHoverLookWhileThePointerIsOnThem) {
   table->m_nPhase = table::kPlaying;
   table->buttonAt(tablekit::kUndo)->setEnabled(true);
