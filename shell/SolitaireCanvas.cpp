@@ -603,8 +603,11 @@ void SolitaireCanvas::setScheme(int n) {
     m_background->ensureLoaded();
     scheme::tintFelt(m_background.get(), n);
     if (m_overlay && m_background->isLoaded()) {
+      m_overlay->ensureLoaded();
       if (Ref<GraphicsI> g = m_background->getGraphics())
         g->drawImage(m_overlay.get(), m_nOverlayX, m_nOverlayY);
+      // Once in the felt the marks are needed again only for another scheme: decoded anew then.
+      if (m_overlay->getName().length() > 0) m_overlay->unload();
     }
   }
   for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) {

@@ -567,6 +567,28 @@ TEST_F(TableTest, TheFeltIsLetGoWithTheTableEvenByALateSetUp) {
   EXPECT_FALSE(bg->isLoaded());
 }
 
+TEST_F(TableTest, TheTableMarksAreDrawnIntoTheFeltAndDecodedAgainForAnotherScheme) {
+  TempFolder dir;
+  auto gifFile = [&](const char* name, uint32_t colour) {
+    fixtures::GifWriter gif(8, 8, {colour, colour});
+    gif.descriptor(0, 0, 8, 8);
+    gif.image(std::vector<uint8_t>(64, 0), 2);
+    const std::vector<uint8_t> bytes = gif.finish();
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return lang::make<lang::Image>(lang::String((dir / name).c_str()));
+  };
+  lang::Ref<lang::Image> bg = gifFile("bg.gif", 0x646464);
+  lang::Ref<lang::Image> marks = gifFile("marks.gif", 0xC08040);
+  table->setBackground(bg.get());
+  table->m_overlay = marks;
+  for (int scheme : {4, 2}) {
+    table->setScheme(scheme);
+    ASSERT_TRUE(bg->isLoaded());
+    EXPECT_EQ(bg->getPixels()[4 * 8 + 4] & 0xFFFFFFu, 0xC08040u) << "the marks over the felt, scheme " << scheme;
+    EXPECT_FALSE(marks->isLoaded()) << "nothing else shows them";
+  }
+}
+
 TEST_F(TableTest, ButtonsShowTheirHoverLookWhileThePointerIsOnThem) {
   table->m_nPhase = table::kPlaying;
   table->buttonAt(tablekit::kUndo)->setEnabled(true);
