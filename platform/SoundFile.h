@@ -1,8 +1,8 @@
 #pragma once
-// The checks a sound file on disk passes before the mixer sees it. The mixer trusts what it
-// opens: a FIFO or a device blocks it, a file named like a track may be of any size, and a
-// WAV header with 0 channels makes its decoder divide by zero. So every file is opened here
-// without blocking and checked, and the mixer reads from the descriptor that was checked.
+// The checks a sound file on disk passes before a decoder sees it: a FIFO or a device would
+// block the reader, a file named like a track may be of any size, and a WAV header with 0
+// channels has frames of no size. So every file is opened here without blocking and checked,
+// and the decoders read from the descriptor that was checked.
 #include <cstdint>
 #include <span>
 #include <string>
