@@ -53,6 +53,19 @@ CardSprite* CardTable::cardUnder(int x, int y, bool visibleOnly) const {
   return nullptr;
 }
 
+void CardTable::setPilePlace(int pile, int x, int y) {
+  if (pile < 0) return;
+  if (!placed(pile)) m_pilePlaces.resize(pile + 1, PilePlace{0, 0});
+  m_pilePlaces[pile] = {x, y};
+}
+
+void CardTable::shiftPilePlaces(int dx, int dy) {
+  for (PilePlace& p : m_pilePlaces) {
+    p.x += dx;
+    p.y += dy;
+  }
+}
+
 void CardTable::layoutCards() {
   for (int i = m_nFirstCard; hasCardRange() && i <= m_nLastCard; ++i) placeCardSprite(cardAt(i), true, 0);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/CardSprite.h"
 #include "shell/SolitaireCanvas.h"
 
@@ -24,6 +26,9 @@ class CardTable : public SolitaireCanvas {
   virtual void placeCardSprite(CardSprite* sprite, bool animate, int extraSteps) = 0;
   // Every card sprite of the range flies to its place.
   void layoutCards();
+  // Where a pile lies, as the table's set-up placed it; 0 for a pile it did not place.
+  int getPileX(int pile) const { return placed(pile) ? m_pilePlaces[pile].x : 0; }
+  int getPileY(int pile) const { return placed(pile) ? m_pilePlaces[pile].y : 0; }
   // The table as the state stands, without flights: with a game in progress every card on a
   // sprite of the range at its place (phase 4, the score shown, the music playing), the
   // sprites left over hidden; otherwise phase 1 and the music paused. Undo follows the state.
@@ -36,6 +41,9 @@ class CardTable : public SolitaireCanvas {
 
  protected:
   CardTable() = default;
+  // The set-up's pile places; they stay as placed once the table runs.
+  void setPilePlace(int pile, int x, int y);
+  void shiftPilePlaces(int dx, int dy);
   // The steps every game's press starts with: the table's own (popup, dialogs, deal button),
   // the shown score brought up to date, the question's buttons while it is asked, the drop
   // of held cards, the Undo button. True when the press is left to the game: a game in play
@@ -77,6 +85,14 @@ class CardTable : public SolitaireCanvas {
   // The end of every placement: animated, a sprite already bound for (x, y) goes on with its
   // flight; otherwise the sprite stands at (x, y), its flight over.
   static void moveCardTo(CardSprite* sprite, int x, int y, bool animate, int extraSteps);
+
+ private:
+  struct PilePlace {
+    int x, y;
+  };
+  bool placed(int pile) const { return pile >= 0 && pile < static_cast<int>(m_pilePlaces.size()); }
+
+  std::vector<PilePlace> m_pilePlaces;
 };
 
 template <class Takes>

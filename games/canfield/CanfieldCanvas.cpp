@@ -24,17 +24,12 @@ void CanfieldCanvas::init(const String& folder, User* settings, const String& da
 bool CanfieldCanvas::createState() { return adoptState(make<CanfieldState>(getSettings())); }
 
 void CanfieldCanvas::setPilePlaces() {
-  m_pileX[CanfieldState::kReserve] = 255;
-  m_pileY[CanfieldState::kReserve] = 75;
-  m_pileX[CanfieldState::kStock] = 55;
-  m_pileY[CanfieldState::kStock] = 25;
-  m_pileX[CanfieldState::kWaste] = 125;
-  m_pileY[CanfieldState::kWaste] = 25;
+  setPilePlace(CanfieldState::kReserve, 255, 75);
+  setPilePlace(CanfieldState::kStock, 55, 25);
+  setPilePlace(CanfieldState::kWaste, 125, 25);
   for (int k = 0; k < 4; ++k) {
-    m_pileX[CanfieldState::kFirstFoundation + k] = kFoundationX[k];
-    m_pileY[CanfieldState::kFirstFoundation + k] = 25;
-    m_pileX[CanfieldState::kFirstTableau + k] = kFoundationX[k];
-    m_pileY[CanfieldState::kFirstTableau + k] = 125;
+    setPilePlace(CanfieldState::kFirstFoundation + k, kFoundationX[k], 25);
+    setPilePlace(CanfieldState::kFirstTableau + k, kFoundationX[k], 125);
   }
 }
 

@@ -41,8 +41,7 @@ void CircleCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   createTableBuffer();
   for (int p = 0; p < kPiles; ++p) {
-    m_pileX[p] = kAnchorX[p];
-    m_pileY[p] = kAnchorY[p];
+    setPilePlace(p, kAnchorX[p], kAnchorY[p]);
   }
   int img = 0, n = 0;
 

@@ -40,8 +40,6 @@ class CircleCanvas : public CardTable, public table::SpritePlaces<8, 59> {
 
   CircleState* circle() const { return static_cast<CircleState*>(m_state.get()); }
   int getSelectedPile() const { return m_nSelectedPile; }
-  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
-  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
 
  protected:
   void gatherCards(bool animate) override;
@@ -52,8 +50,6 @@ class CircleCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   // A turned card only rebuilds its picture when its turn changes.
   static void turn(CardSprite* sprite, int angle);
 
-  int m_pileX[kPiles] = {};
-  int m_pileY[kPiles] = {};
   int m_nSelectedPile = -1;
 };
 

@@ -50,8 +50,6 @@ class StockWasteTable : public CardTable, public table::SpritePlaces<16, 67> {
 
   StockWasteState* stockState() const { return static_cast<StockWasteState*>(m_state.get()); }
   const StockWasteState::Layout& piles() const { return stockState()->layout(); }
-  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
-  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
   int getSourcePile() const { return m_nSourcePile; }
   CardSprite* getOpenedCard() const { return m_openedCard.get(); }
 
@@ -73,8 +71,6 @@ class StockWasteTable : public CardTable, public table::SpritePlaces<16, 67> {
   void showMarks(bool on);
   void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
 
-  int m_pileX[kPiles] = {};
-  int m_pileY[kPiles] = {};
   int m_nSourcePile = 0;
   Ref<CardSprite> m_openedCard;
 

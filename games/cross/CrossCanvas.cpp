@@ -27,8 +27,7 @@ bool CrossCanvas::createState() { return adoptState(make<CrossState>(getSettings
 
 void CrossCanvas::setPilePlaces() {
   for (int p = 0; p < CrossState::kPiles; ++p) {
-    m_pileX[p] = kPlaces[p].x;
-    m_pileY[p] = kPlaces[p].y;
+    setPilePlace(p, kPlaces[p].x, kPlaces[p].y);
   }
 }
 

@@ -40,16 +40,13 @@ void LuckyCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   createTableBuffer();
   for (int f = 0; f < 4; ++f) {
-    m_pileX[f] = kFoundationX[f];
-    m_pileY[f] = kFoundationY;
+    setPilePlace(f, kFoundationX[f], kFoundationY);
   }
   for (int f = 4; f <= 12; ++f) {
-    m_pileX[f] = 40 + 240 * ((f - 4) % 3);
-    m_pileY[f] = 104 + 115 * ((f - 4) / 3);
+    setPilePlace(f, 40 + 240 * ((f - 4) % 3), 104 + 115 * ((f - 4) / 3));
   }
   for (int f = 13; f <= 16; ++f) {
-    m_pileX[f] = 150 + 240 * ((f - 13) % 2);
-    m_pileY[f] = 150 + 115 * ((f - 13) / 2);
+    setPilePlace(f, 150 + 240 * ((f - 13) % 2), 150 + 115 * ((f - 13) / 2));
   }
   int img = 0, n = 1;  // the first integer is not the table's
 

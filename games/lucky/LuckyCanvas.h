@@ -54,8 +54,6 @@ class LuckyCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   CardSprite* getHoveredCard() const { return m_hoveredCard; }
   int getDragSource() const { return m_nDragSource; }
   int getDragStart() const { return m_nDragStart; }
-  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
-  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
 
  protected:
   void dealCardSprites() override;
@@ -65,8 +63,6 @@ class LuckyCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   // The card range index of a sprite; -1 when it is not there.
   int cardIndexOf(Sprite* sprite) const;
 
-  int m_pileX[kPiles] = {};
-  int m_pileY[kPiles] = {};
   int m_nDragSource = 0;
   int m_nDragStart = 0;
   CardSprite* m_hoveredCard = nullptr;  // one of the table's own card sprites

@@ -40,11 +40,9 @@ bool MonteCanvas::createState() { return adoptState(make<MonteState>(getSettings
 void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   createTableBuffer();
-  m_pileX[MonteState::kStock] = kStockCentreX;
-  m_pileY[MonteState::kStock] = kStockCentreY;
+  setPilePlace(MonteState::kStock, kStockCentreX, kStockCentreY);
   for (int c = MonteState::kFirstCell; c <= MonteState::kLastCell; ++c) {
-    m_pileX[c] = kCellCentreX[MonteState::column(c)];
-    m_pileY[c] = kCellCentreY[MonteState::row(c)];
+    setPilePlace(c, kCellCentreX[MonteState::column(c)], kCellCentreY[MonteState::row(c)]);
   }
   int img = 0, n = 1;  // the first integer is not the table's
 
@@ -54,10 +52,7 @@ void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 
   putCardSprites(kFirstCardSprite, kLastCardSprite);
   // From now on a pile's place is its top-left corner.
-  for (int p = 0; p < kPiles; ++p) {
-    m_pileX[p] -= m_nCardWidth / 2;
-    m_pileY[p] -= m_nCardHeight / 2;
-  }
+  shiftPilePlaces(-m_nCardWidth / 2, -m_nCardHeight / 2);
 
   putGameOver(kGameOverSprite, images, img, n);
 

@@ -52,8 +52,6 @@ class MonteCanvas : public CardTable, public table::SpritePlaces<8, 59, 61> {
 
   MonteState* monte() const { return static_cast<MonteState*>(m_state.get()); }
   int getSelectedCell() const { return m_nSelectedCell; }
-  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
-  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
 
  protected:
   void gatherCards(bool animate) override;
@@ -63,8 +61,6 @@ class MonteCanvas : public CardTable, public table::SpritePlaces<8, 59, 61> {
   int layPiles(int next) override;
   void select(int cell);
 
-  int m_pileX[kPiles] = {};
-  int m_pileY[kPiles] = {};
   int m_nSelectedCell = -1;
   Rectangle m_statusArea;  // where the stock's tip was last set
 };

@@ -51,8 +51,7 @@ void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   createTableBuffer();
   for (int p = 0; p < kPiles; ++p) {
-    m_pileX[p] = kPlaces[p].x;
-    m_pileY[p] = kPlaces[p].y;
+    setPilePlace(p, kPlaces[p].x, kPlaces[p].y);
   }
   int img = 0, n = 0;
 
@@ -62,10 +61,7 @@ void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 
   putCardSprites(kFirstCardSprite, kLastCardSprite);
   // From now on a pile's place is its top-left corner.
-  for (int p = 0; p < kPiles; ++p) {
-    m_pileX[p] -= m_nCardWidth / 2;
-    m_pileY[p] -= m_nCardHeight / 2;
-  }
+  shiftPilePlaces(-m_nCardWidth / 2, -m_nCardHeight / 2);
 
   putGameOver(kGameOverSprite, images, img, n);
 

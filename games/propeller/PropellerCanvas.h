@@ -41,8 +41,6 @@ class PropellerCanvas : public CardTable, public table::SpritePlaces<8, 111> {
   bool dropOnPile(int pile);
 
   PropellerState* propeller() const { return static_cast<PropellerState*>(m_state.get()); }
-  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
-  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
   int getDragPile() const { return m_nDragPile; }
   int getDragIndex() const { return m_nDragIndex; }
 
@@ -57,8 +55,6 @@ class PropellerCanvas : public CardTable, public table::SpritePlaces<8, 111> {
   // The double click's order of targets; true when one took the held card.
   bool sendHome();
 
-  int m_pileX[kPiles] = {};
-  int m_pileY[kPiles] = {};
   int m_nDragPile = 0;
   int m_nDragIndex = 0;
 };

@@ -36,8 +36,7 @@ void RussianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   createTableBuffer();
   for (int p = 0; p < kPiles; ++p) {
-    m_pileX[p] = kPileX[p];
-    m_pileY[p] = RussianState::isFoundation(p) ? 22 : 122;
+    setPilePlace(p, kPileX[p], RussianState::isFoundation(p) ? 22 : 122);
   }
 
   int img = 0, n = 1;

@@ -43,8 +43,6 @@ class RussianCanvas : public CardTable, public table::SpritePlaces<8, 59> {
 
   RussianState* russian() const { return static_cast<RussianState*>(m_state.get()); }
   CardSprite* getOpenedCard() const { return m_openedCard.get(); }
-  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
-  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
   int getSourcePile() const { return m_nSourcePile; }
 
  protected:
@@ -56,8 +54,6 @@ class RussianCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   bool finishMove(int target, bool dropped);
 
   Ref<CardSprite> m_openedCard;
-  int m_pileX[kPiles] = {};
-  int m_pileY[kPiles] = {};
   int m_nSourcePile = 0;
 };
 

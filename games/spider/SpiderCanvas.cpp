@@ -33,14 +33,11 @@ bool SpiderCanvas::createState() { return adoptState(make<SpiderState>(getSettin
 void SpiderCanvas::setup(ImageArray* images, ObjectArray* sounds) {
   if (!m_state) return;
   createTableBuffer();
-  m_pileX[SpiderState::kStock] = 4;
-  m_pileY[SpiderState::kStock] = 16;
+  setPilePlace(SpiderState::kStock, 4, 16);
   for (int p = SpiderState::kFirstColumn; p <= SpiderState::kLastColumn; ++p) {
-    m_pileX[p] = 63 * p - 59;
-    m_pileY[p] = 105;
+    setPilePlace(p, 63 * p - 59, 105);
   }
-  m_pileX[SpiderState::kSequence] = 80;
-  m_pileY[SpiderState::kSequence] = 16;
+  setPilePlace(SpiderState::kSequence, 80, 16);
 
   int img = 0, n = 1;
 

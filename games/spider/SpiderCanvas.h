@@ -50,8 +50,6 @@ class SpiderCanvas : public CardTable, public table::SpritePlaces<8, 111> {
 
   SpiderState* spider() const { return static_cast<SpiderState*>(m_state.get()); }
   CardSprite* getHoveredCard() const { return m_hoveredCard.get(); }
-  int getPileX(int pile) const { return pile >= 0 && pile < kPiles ? m_pileX[pile] : 0; }
-  int getPileY(int pile) const { return pile >= 0 && pile < kPiles ? m_pileY[pile] : 0; }
   int getDragPile() const { return m_nDragPile; }
 
  protected:
@@ -64,8 +62,6 @@ class SpiderCanvas : public CardTable, public table::SpritePlaces<8, 111> {
   void setHoveredCard(CardSprite* card);
   void forgetMarks() override { setHoveredCard(nullptr); }
 
-  int m_pileX[kPiles] = {};
-  int m_pileY[kPiles] = {};
   int m_nDragPile = 0;
   int m_nDragIndex = 0;
   Ref<CardSprite> m_hoveredCard;
