@@ -45,6 +45,28 @@ bool CardTable::pressReachesGame(Event* e) {
   }
 }
 
+bool CardTable::mouseMoved(Event* e) {
+  if (SolitaireCanvas::mouseMoved(e)) return true;
+  if (m_nPhase != table::kPlaying || !m_state) return false;
+  CardSprite* candidate = cardUnder(e->x, e->y);
+  CardSprite* opened = nullptr;
+  // A card still flying to its place would open the pile under the pointer and close it
+  // again on the next move.
+  if (candidate != nullptr && candidate->getColumn() != 0 && opensOnHover(candidate->getPile()) &&
+      candidate->getPosition() != m_state->pile(candidate->getPile()).count() - 1 &&
+      (!candidate->isBusy() || candidate == m_openedCard.get()))
+    opened = candidate;
+  if (opened != m_openedCard.get()) {
+    setOpenedCard(opened);
+    layoutCards();
+  }
+  return false;
+}
+
+int CardTable::openedIndex(int pile) const {
+  return m_openedCard && m_openedCard->getPile() == pile ? m_openedCard->getPosition() : -1;
+}
+
 CardSprite* CardTable::cardUnder(int x, int y, bool visibleOnly) const {
   for (int i = m_nLastCard; hasCardRange() && i >= m_nFirstCard; --i) {
     CardSprite* card = cardAt(i);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "base/Ref.h"
 #include "engine/CardSprite.h"
 #include "shell/SolitaireCanvas.h"
 
@@ -33,6 +34,10 @@ class CardTable : public SolitaireCanvas {
   // sprite of the range at its place (phase 4, the score shown, the music playing), the
   // sprites left over hidden; otherwise phase 1 and the music paused. Undo follows the state.
   void showState() override;
+  // In play, a buried face-up card under the pointer opens its pile above it, when the pile
+  // is one that opens (opensOnHover); elsewhere the opened pile closes again.
+  bool mouseMoved(Event* e) override;
+  CardSprite* getOpenedCard() const { return m_openedCard.get(); }
   // The held cards go back to their places, shadows off; phase 4.
   void cancelDrag();
   // How much of a card held at (x, y) lies on the pile: 100 with the point on the pile's
@@ -51,9 +56,14 @@ class CardTable : public SolitaireCanvas {
   bool pressReachesGame(Event* e);
   // The topmost card sprite of the range under the point; visible ones only, unless asked.
   CardSprite* cardUnder(int x, int y, bool visibleOnly = true) const;
-  // What the pointer marked (an opened column, a hovered card, a chosen pile) is forgotten:
-  // before a deal, a redisplay and the game's end.
-  virtual void forgetMarks() {}
+  // What the pointer marked (an opened pile, a chosen one) is forgotten: before a deal, a
+  // redisplay, the game's end and after a move.
+  virtual void forgetMarks() { setOpenedCard(nullptr); }
+  // Whether a buried face-up card of the pile opens the pile when the pointer is on it.
+  virtual bool opensOnHover(int) const { return false; }
+  void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
+  // The index of the card the pointer opened the pile at; -1 when the pile is not open.
+  int openedIndex(int pile) const;
   // Lays the piles' cards on the card sprites from `next` on and answers the first sprite
   // left over: every pile in turn, each card as the state shows it. A game that draws its
   // piles in another order or shows other faces lays them with layPile.
@@ -93,6 +103,7 @@ class CardTable : public SolitaireCanvas {
   bool placed(int pile) const { return pile >= 0 && pile < static_cast<int>(m_pilePlaces.size()); }
 
   std::vector<PilePlace> m_pilePlaces;
+  Ref<CardSprite> m_openedCard;
 };
 
 template <class Takes>

@@ -37,7 +37,7 @@ StockWasteTable::Centre CanfieldCanvas::cardCentre(int pile, int index, int coun
   Centre c{getPileX(pile) + m_nCardWidth / 2, getPileY(pile) + m_nCardHeight / 2};
   CanfieldState* s = canfield();
   if (pile >= CanfieldState::kFirstTableau && pile <= CanfieldState::kLastTableau) {
-    const int opened = m_openedCard && m_openedCard->getPile() == pile ? m_openedCard->getPosition() : -1;
+    const int opened = openedIndex(pile);
     c.y += fan::columnOffset(index, count, s != nullptr ? s->firstFaceUp(pile) : count, opened);
   } else if (pile == CanfieldState::kFirstFoundation) {
     // The card that founded the foundations stays in sight beside the ones on it.
@@ -83,23 +83,6 @@ void CanfieldCanvas::autoFillTableau() {
       setCardFace(top, s->topCard(CanfieldState::kReserve));
     return;
   }
-}
-
-bool CanfieldCanvas::mouseMoved(Event* e) {
-  if (SolitaireCanvas::mouseMoved(e)) return true;
-  CanfieldState* s = canfield();
-  if (m_nPhase != table::kPlaying || s == nullptr) return false;
-  CardSprite* candidate = cardUnder(e->x, e->y);
-  CardSprite* opened = nullptr;
-  if (candidate != nullptr && candidate->getColumn() != 0 && candidate->getPile() != CanfieldState::kStock &&
-      candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&
-      (!candidate->isBusy() || candidate == m_openedCard.get()))
-    opened = candidate;
-  if (opened != m_openedCard.get()) {
-    setOpenedCard(opened);
-    layoutCards();
-  }
-  return false;
 }
 
 }  // namespace lang

@@ -18,7 +18,6 @@ class CanfieldCanvas : public StockWasteTable {
 
   void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
-  bool mouseMoved(Event* e) override;
   Centre cardCentre(int pile, int index, int count) const override;
   void autoFillTableau();
 
@@ -27,6 +26,7 @@ class CanfieldCanvas : public StockWasteTable {
  protected:
   void setPilePlaces() override;
   int pileHeight(int pile) const override;
+  bool opensOnHover(int pile) const override { return pile != CanfieldState::kStock; }
   void playMoveSound() override { playDeal(); }
   void afterMove() override { autoFillTableau(); }
   void dealOpening() override;

@@ -51,7 +51,6 @@ class StockWasteTable : public CardTable, public table::SpritePlaces<16, 67> {
   StockWasteState* stockState() const { return static_cast<StockWasteState*>(m_state.get()); }
   const StockWasteState::Layout& piles() const { return stockState()->layout(); }
   int getSourcePile() const { return m_nSourcePile; }
-  CardSprite* getOpenedCard() const { return m_openedCard.get(); }
 
  protected:
   StockWasteTable(int gameIndex, const char* tableKey);
@@ -63,16 +62,13 @@ class StockWasteTable : public CardTable, public table::SpritePlaces<16, 67> {
   // The cards a deal lays out before the stock; dealNext for each.
   virtual void dealOpening() = 0;
   void dealCardSprites() override;
-  void forgetMarks() override { setOpenedCard(nullptr); }
   // The next card sprite takes the pile's card and flies to it from the deal origin; with a
   // pause, the deck animates and the deal sounds.
   CardSprite* dealNext(int pile, int index, int pauseFrames);
   // The base-rank marks on the foundations.
   void showMarks(bool on);
-  void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
 
   int m_nSourcePile = 0;
-  Ref<CardSprite> m_openedCard;
 
  private:
   int m_nGameIndex;

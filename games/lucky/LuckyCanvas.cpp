@@ -111,8 +111,8 @@ LuckyCanvas::Place LuckyCanvas::cardPlace(int pile, int index) const {
   at.angle = f.base - f.step * index;
   at.x += offset;
   at.y += offset;
-  if (m_hoveredCard != nullptr && m_hoveredCard->getPile() == pile && m_hoveredCard->getPosition() < index)
-    at.x += kHoverOpening;
+  const int opened = openedIndex(pile);
+  if (opened >= 0 && opened < index) at.x += kHoverOpening;
   return at;
 }
 
@@ -184,7 +184,7 @@ bool LuckyCanvas::mousePressed(Event* e) {
   }
   if (picked) {
     playCardSound();
-    m_hoveredCard = nullptr;
+    setOpenedCard(nullptr);
     m_nPhase = table::kDragging;
   }
   notePickUp(e);
@@ -237,23 +237,6 @@ void LuckyCanvas::pickUpRun(int pile, CardSprite* pressed) {
     held[k]->setShadow(5, 5, top, bottom);
     m_draggedCards->addElement(held[k]);
   }
-}
-
-bool LuckyCanvas::mouseMoved(Event* e) {
-  if (SolitaireCanvas::mouseMoved(e)) return true;
-  LuckyState* s = lucky();
-  if (m_nPhase != table::kPlaying || s == nullptr) return true;
-  CardSprite* candidate = cardUnder(e->x, e->y);
-  CardSprite* hovered = nullptr;
-  if (candidate != nullptr && candidate->getColumn() != 0 && LuckyState::isFan(candidate->getPile()) &&
-      candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&
-      (!candidate->isBusy() || candidate == m_hoveredCard))
-    hovered = candidate;
-  if (hovered != m_hoveredCard) {
-    m_hoveredCard = hovered;
-    layoutCards();
-  }
-  return true;
 }
 
 // ---- Dropping ------------------------------------------------------------------------------

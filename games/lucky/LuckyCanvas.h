@@ -27,7 +27,6 @@ class LuckyCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;
-  bool mouseMoved(Event* e) override;
   void askConfirm() override;
   void autoPlay() override;
 
@@ -51,13 +50,13 @@ class LuckyCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   void dropOnPile(int target);
 
   LuckyState* lucky() const { return static_cast<LuckyState*>(m_state.get()); }
-  CardSprite* getHoveredCard() const { return m_hoveredCard; }
+  CardSprite* getHoveredCard() const { return getOpenedCard(); }
   int getDragSource() const { return m_nDragSource; }
   int getDragStart() const { return m_nDragStart; }
 
  protected:
   void dealCardSprites() override;
-  void forgetMarks() override { m_hoveredCard = nullptr; }
+  bool opensOnHover(int pile) const override { return LuckyState::isFan(pile); }
   // The first foundation the move table lets the held card's source reach; -1 for none.
   int foundationFor(int source) const;
   // The card range index of a sprite; -1 when it is not there.
@@ -65,7 +64,6 @@ class LuckyCanvas : public CardTable, public table::SpritePlaces<8, 59> {
 
   int m_nDragSource = 0;
   int m_nDragStart = 0;
-  CardSprite* m_hoveredCard = nullptr;  // one of the table's own card sprites
 };
 
 }  // namespace lang

@@ -81,7 +81,7 @@ void RussianCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraS
   if (sprite == nullptr || s == nullptr) return;
   const int pile = sprite->getPile();
   if (pile < 0 || pile >= kPiles) return;
-  const int opened = m_openedCard && m_openedCard->getPile() == pile ? m_openedCard->getPosition() : -1;
+  const int opened = openedIndex(pile);
   const Centre c =
       cardCentre(pile, sprite->getPosition(), s->pile(pile).count(), s->firstFaceUp(pile), opened);
   moveCardTo(sprite, c.x, c.y, animate, extraSteps);
@@ -174,23 +174,6 @@ void RussianCanvas::pickUpGroup(int pile, CardSprite* pressed) {
   playCardSound();
   setOpenedCard(nullptr);
   m_nPhase = table::kDragging;
-}
-
-bool RussianCanvas::mouseMoved(Event* e) {
-  if (SolitaireCanvas::mouseMoved(e)) return true;
-  RussianState* s = russian();
-  if (m_nPhase != table::kPlaying || s == nullptr) return false;
-  CardSprite* candidate = cardUnder(e->x, e->y);
-  CardSprite* opened = nullptr;
-  if (candidate != nullptr && candidate->getColumn() != 0 && RussianState::isColumn(candidate->getPile()) &&
-      candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&
-      (!candidate->isBusy() || candidate == m_openedCard.get()))
-    opened = candidate;
-  if (opened != m_openedCard.get()) {
-    setOpenedCard(opened);
-    layoutCards();
-  }
-  return false;
 }
 
 // ---- Dropping ------------------------------------------------------------------------------

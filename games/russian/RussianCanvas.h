@@ -25,7 +25,6 @@ class RussianCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;
-  bool mouseMoved(Event* e) override;
   void autoPlay() override;
 
   // The pile's area holds the point: a card, or a column's fan.
@@ -42,18 +41,15 @@ class RussianCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   Centre cardCentre(int pile, int index, int count, int first, int opened) const;
 
   RussianState* russian() const { return static_cast<RussianState*>(m_state.get()); }
-  CardSprite* getOpenedCard() const { return m_openedCard.get(); }
   int getSourcePile() const { return m_nSourcePile; }
 
  protected:
   void dealCardSprites() override;
-  void forgetMarks() override { setOpenedCard(nullptr); }
-  void setOpenedCard(CardSprite* card) { m_openedCard.reset(card); }
+  bool opensOnHover(int pile) const override { return RussianState::isColumn(pile); }
   // The move of the held cards, with the sounds and settling of a drop (turn first, a
   // foundation rings) or of a move to a foundation (it always rings).
   bool finishMove(int target, bool dropped);
 
-  Ref<CardSprite> m_openedCard;
   int m_nSourcePile = 0;
 };
 

@@ -86,13 +86,11 @@ void SpiderCanvas::placeCardSprite(CardSprite* sprite, bool animate, int extraSt
   if (sprite == nullptr || s == nullptr) return;
   const int pile = sprite->getPile();
   if (pile < 0 || pile >= kPiles) return;
-  const int hovered = m_hoveredCard && m_hoveredCard->getPile() == pile ? m_hoveredCard->getPosition() : -1;
+  const int hovered = openedIndex(pile);
   const Centre c =
       cardCentre(pile, sprite->getPosition(), s->pile(pile).count(), s->firstFaceUp(pile), hovered);
   moveCardTo(sprite, c.x, c.y, animate, extraSteps);
 }
-
-void SpiderCanvas::setHoveredCard(CardSprite* card) { m_hoveredCard.reset(card); }
 
 int SpiderCanvas::cardIndexOf(Sprite* sprite) const {
   for (int i = kFirstCardSprite; sprite != nullptr && i <= kLastCardSprite; ++i) {
@@ -171,7 +169,7 @@ void SpiderCanvas::dealRowFromStock() {
     if (m_nDealPauseFrames > 0) pauseFor(kRowPauseFrames * getFramePeriod());
   }
   showCardFaces();  // cards a move exposed turn up with the row
-  setHoveredCard(nullptr);
+  setOpenedCard(nullptr);
   layoutCards();
   followUndo();
   if (isGameOver()) {
@@ -213,25 +211,8 @@ void SpiderCanvas::pickUpGroup(int pile, CardSprite* pressed) {
     }
   }
   playDeal();
-  setHoveredCard(nullptr);
+  setOpenedCard(nullptr);
   m_nPhase = table::kDragging;
-}
-
-bool SpiderCanvas::mouseMoved(Event* e) {
-  if (SolitaireCanvas::mouseMoved(e)) return true;
-  SpiderState* s = spider();
-  if (m_nPhase != table::kPlaying || s == nullptr) return false;
-  CardSprite* candidate = cardUnder(e->x, e->y);
-  CardSprite* hovered = nullptr;
-  if (candidate != nullptr && candidate->getColumn() != 0 && candidate->getPile() != SpiderState::kStock &&
-      candidate->getPosition() != s->pile(candidate->getPile()).count() - 1 &&
-      (!candidate->isBusy() || candidate == m_hoveredCard.get()))
-    hovered = candidate;
-  if (hovered != m_hoveredCard.get()) {
-    setHoveredCard(hovered);
-    layoutCards();
-  }
-  return false;
 }
 
 // ---- Dropping ------------------------------------------------------------------------------

@@ -25,7 +25,6 @@ class SpiderCanvas : public CardTable, public table::SpritePlaces<8, 111> {
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool dropCards(Event* e) override;
   bool mousePressed(Event* e) override;
-  bool mouseMoved(Event* e) override;
 
   // Sends the sprite to its place in its pile (its centre); with animation it flies
   // there in distance / 40 + 2 + extraSteps steps.
@@ -49,7 +48,7 @@ class SpiderCanvas : public CardTable, public table::SpritePlaces<8, 111> {
   static Fan columnFan(int count, int first);
 
   SpiderState* spider() const { return static_cast<SpiderState*>(m_state.get()); }
-  CardSprite* getHoveredCard() const { return m_hoveredCard.get(); }
+  CardSprite* getHoveredCard() const { return getOpenedCard(); }
   int getDragPile() const { return m_nDragPile; }
 
  protected:
@@ -59,12 +58,10 @@ class SpiderCanvas : public CardTable, public table::SpritePlaces<8, 111> {
   // The card range index of a sprite; -1 when it is not there.
   int cardIndexOf(Sprite* sprite) const;
   // Puts a sprite into the table at index, holding one reference for it.
-  void setHoveredCard(CardSprite* card);
-  void forgetMarks() override { setHoveredCard(nullptr); }
+  bool opensOnHover(int pile) const override { return pile != SpiderState::kStock; }
 
   int m_nDragPile = 0;
   int m_nDragIndex = 0;
-  Ref<CardSprite> m_hoveredCard;
 };
 
 }  // namespace lang
