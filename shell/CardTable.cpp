@@ -168,6 +168,18 @@ bool CardTable::topShowsBack(int pile) {
   return top != nullptr && top->getColumn() == 0;
 }
 
+void CardTable::takeUp(int pile, int from, bool fanned) {
+  SyncLock lock(this, true);
+  m_draggedCards->removeAllElements();
+  const std::vector<CardSprite*> held = raiseGroup(pile, from);
+  const int m = static_cast<int>(held.size()), h = m_nCardHeight;
+  const int covered = fanned ? h / 2 - (m < 8 ? 16 : 10) : h / 2 - 14;
+  for (int k = 0; k < m; ++k) {
+    held[k]->setShadow(5, 5, k == 0 ? 0 : h / 2 + 1, k == m - 1 ? 0 : covered);
+    m_draggedCards->addElement(held[k]);
+  }
+}
+
 void CardTable::landHeldCards(int pile, int first) {
   for (int k = 0; k < m_draggedCards->size(); ++k) {
     CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);

@@ -84,6 +84,11 @@ class CardTable : public SolitaireCanvas {
   // The pile's top card sprite shows its back: a card a move exposed, not yet turned up, is
   // no target for a drop.
   bool topShowsBack(int pile);
+  // Takes the pile's cards from `from` up into the hand (in pile order, drawn last), each
+  // with a held card's shadow. In a group each card's shadow is cut where the next card
+  // covers it: with `fanned`, as far as the held cards fan out (16 pixels a card, 10 from
+  // eight cards on), otherwise 14 pixels below the card's middle.
+  void takeUp(int pile, int from, bool fanned);
   // The held cards laid on `pile` from index `first` on, shadows off, each flying to its place.
   void landHeldCards(int pile, int first);
   // The end of a completed move: the flights handed to the render thread, the score shown,

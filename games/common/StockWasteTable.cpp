@@ -180,13 +180,10 @@ void StockWasteTable::pickUpTopCard(int pile, CardSprite* card) {
   if (card == nullptr) card = findCardSprite(pile, s->pile(pile).count() - 1);
   if (card == nullptr) return;
   m_nSourcePile = pile;
-  m_draggedCards->removeAllElements();
   {
     SyncLock lock(this, true);
-    bringToFront(card);
+    takeUp(pile, card->getPosition(), true);
     setCardFace(card, s->pile(pile).visible(card->getPosition()));
-    card->setShadow(5, 5, 0, 0);
-    m_draggedCards->addElement(card);
   }
   playCardSound();
   m_nPhase = table::kDragging;
@@ -194,21 +191,9 @@ void StockWasteTable::pickUpTopCard(int pile, CardSprite* card) {
 
 void StockWasteTable::pickUpGroup(int pile, CardSprite* pressed) {
   if (pressed == nullptr) return;
-  const int from = pressed->getPosition();
   m_nSourcePile = pile;
-  m_draggedCards->removeAllElements();
-  {
-    SyncLock lock(this, true);
-    const std::vector<CardSprite*> held = raiseGroup(pile, from);
-    const int m = static_cast<int>(held.size());
-    const int h = m_nCardHeight;
-    for (int k = 0; k < m; ++k) {
-      const int top = k == 0 ? 0 : h / 2 + 1;
-      const int bottom = k == m - 1 ? 0 : (m < 8 ? h / 2 - 16 : h / 2 - 10);
-      held[k]->setShadow(5, 5, top, bottom);
-      m_draggedCards->addElement(held[k]);
-    }
-  }
+  const int from = pressed->getPosition();
+  takeUp(pile, from, true);
   setOpenedCard(nullptr);
   playCardSound();
   m_nPhase = table::kDragging;

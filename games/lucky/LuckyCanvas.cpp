@@ -201,11 +201,7 @@ void LuckyCanvas::pickUpTopCard(int pile, CardSprite* sprite) {
   if (sprite == nullptr || lucky() == nullptr) return;
   m_nDragSource = pile;
   m_nDragStart = lucky()->pile(pile).count() - 1;
-  m_draggedCards->removeAllElements();
-  SyncLock lock(this, true);
-  bringToFront(sprite);
-  sprite->setShadow(5, 5, 0, 0);
-  m_draggedCards->addElement(sprite);
+  takeUp(pile, sprite->getPosition(), true);
 }
 
 void LuckyCanvas::pickUpRun(int pile, CardSprite* pressed) {
@@ -213,30 +209,7 @@ void LuckyCanvas::pickUpRun(int pile, CardSprite* pressed) {
   if (pressed == nullptr || s == nullptr) return;
   m_nDragSource = pile;
   m_nDragStart = s->config().partialRuns ? pressed->getPosition() : s->runStart(pile);
-  m_draggedCards->removeAllElements();
-  SyncLock lock(this, true);
-  SpriteArray* sprites = getSprites();
-  std::vector<Sprite*> kept, taken;
-  for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
-    CardSprite* card = cardAt(i);
-    const bool held = card != nullptr && card->getPile() == pile && card->getPosition() >= m_nDragStart;
-    (held ? taken : kept).push_back(sprites->at(i));
-  }
-  int at = kFirstCardSprite;
-  for (Sprite* sprite : kept) sprites->set(at++, sprite);
-  for (Sprite* sprite : taken) sprites->set(at++, sprite);
-  // The held list runs up the fan, whatever the drawing order was.
-  std::vector<CardSprite*> held;
-  for (Sprite* sprite : taken) held.push_back(static_cast<CardSprite*>(sprite));
-  std::stable_sort(held.begin(), held.end(),
-                   [](CardSprite* a, CardSprite* b) { return a->getPosition() < b->getPosition(); });
-  const int m = static_cast<int>(held.size()), h = m_nCardHeight;
-  for (int k = 0; k < m; ++k) {
-    const int top = k == 0 ? 0 : h / 2 + 1;
-    const int bottom = k == m - 1 ? 0 : (m < 8 ? h / 2 - 16 : h / 2 - 10);
-    held[k]->setShadow(5, 5, top, bottom);
-    m_draggedCards->addElement(held[k]);
-  }
+  takeUp(pile, m_nDragStart, true);
 }
 
 // ---- Dropping ------------------------------------------------------------------------------

@@ -189,27 +189,9 @@ void PropellerCanvas::pickUpCard(int pile, CardSprite* pressed) {
   const int from = pressed->getPosition();
   m_nDragIndex = from;
   m_nDragPile = pile;
-  m_draggedCards->removeAllElements();
   {
     SyncLock lock(this, true);
-    SpriteArray* sprites = getSprites();
-    std::vector<Sprite*> kept, taken;
-    for (int i = kFirstCardSprite; i <= kLastCardSprite; ++i) {
-      CardSprite* card = cardAt(i);
-      const bool held = card != nullptr && card->getPile() == pile && card->getPosition() >= from;
-      (held ? taken : kept).push_back(sprites->at(i));
-    }
-    int at = kFirstCardSprite;
-    for (Sprite* sprite : kept) sprites->set(at++, sprite);
-    for (Sprite* sprite : taken) sprites->set(at++, sprite);
-    const int m = static_cast<int>(taken.size());
-    for (int k = 0; k < m; ++k) {
-      CardSprite* card = static_cast<CardSprite*>(taken[k]);
-      const int top = k == 0 ? 0 : m_nCardHeight / 2 + 1;
-      const int bottom = k == m - 1 ? 0 : m_nCardHeight / 2 - 14;
-      card->setShadow(5, 5, top, bottom);
-      m_draggedCards->addElement(card);
-    }
+    takeUp(pile, from, false);
     if (CardSprite* below = findCardSprite(pile, from - 1)) below->setVisible(true);
   }
   playTurn();

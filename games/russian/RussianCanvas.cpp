@@ -144,13 +144,7 @@ bool RussianCanvas::mousePressed(Event* e) {
 void RussianCanvas::pickUpTopCard(int pile, CardSprite* card) {
   if (card == nullptr) return;
   m_nSourcePile = pile;
-  m_draggedCards->removeAllElements();
-  {
-    SyncLock lock(this, true);
-    bringToFront(card);
-    card->setShadow(5, 5, 0, 0);
-    m_draggedCards->addElement(card);
-  }
+  takeUp(pile, card->getPosition(), false);
   playCardSound();
   setOpenedCard(nullptr);
   m_nPhase = table::kDragging;
@@ -158,19 +152,8 @@ void RussianCanvas::pickUpTopCard(int pile, CardSprite* card) {
 
 void RussianCanvas::pickUpGroup(int pile, CardSprite* pressed) {
   if (pressed == nullptr) return;
-  const int from = pressed->getPosition();
   m_nSourcePile = pile;
-  m_draggedCards->removeAllElements();
-  {
-    SyncLock lock(this, true);
-    const std::vector<CardSprite*> held = raiseGroup(pile, from);
-    const int m = static_cast<int>(held.size());
-    const int h = m_nCardHeight;
-    for (int k = 0; k < m; ++k) {
-      held[k]->setShadow(5, 5, k == 0 ? 0 : h / 2 + 1, k == m - 1 ? 0 : h / 2 - 14);
-      m_draggedCards->addElement(held[k]);
-    }
-  }
+  takeUp(pile, pressed->getPosition(), false);
   playCardSound();
   setOpenedCard(nullptr);
   m_nPhase = table::kDragging;

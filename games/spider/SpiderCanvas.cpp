@@ -182,13 +182,7 @@ void SpiderCanvas::pickUpTopCard(int pile, CardSprite* card) {
   if (card == nullptr) return;
   m_nDragPile = pile;
   m_nDragIndex = spider()->pile(pile).count() - 1;
-  m_draggedCards->removeAllElements();
-  {
-    SyncLock lock(this, true);
-    bringToFront(card);
-    card->setShadow(5, 5, 0, 0);
-    m_draggedCards->addElement(card);
-  }
+  takeUp(pile, card->getPosition(), true);
   playDeal();
   m_nPhase = table::kDragging;
 }
@@ -197,19 +191,7 @@ void SpiderCanvas::pickUpGroup(int pile, CardSprite* pressed) {
   if (pressed == nullptr) return;
   m_nDragIndex = pressed->getPosition();
   m_nDragPile = pile;
-  m_draggedCards->removeAllElements();
-  {
-    SyncLock lock(this, true);
-    const std::vector<CardSprite*> held = raiseGroup(pile, m_nDragIndex);
-    const int m = static_cast<int>(held.size());
-    const int h = m_nCardHeight;
-    for (int k = 0; k < m; ++k) {
-      const int top = k == 0 ? 0 : h / 2 + 1;
-      const int bottom = k == m - 1 ? 0 : (m < 8 ? h / 2 - 16 : h / 2 - 10);
-      held[k]->setShadow(5, 5, top, bottom);
-      m_draggedCards->addElement(held[k]);
-    }
-  }
+  takeUp(pile, m_nDragIndex, true);
   playDeal();
   setOpenedCard(nullptr);
   m_nPhase = table::kDragging;
