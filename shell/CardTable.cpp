@@ -180,6 +180,14 @@ void CardTable::takeUp(int pile, int from, bool fanned) {
   }
 }
 
+void CardTable::putBar(BarOrder order, ImageArray* images, int& image, int& number) {
+  if (order == BarOrder::kUndoFirst) putButton(m_flow.undoButton, 2, false, images, image, number);
+  m_dealButton = putButton(kDealButtonSprite, 4, false, images, image, number);
+  putScore(kScoreSprite, images, image, number);
+  putConfirmBox(m_flow.confirmBox, images, image, number);
+  if (order == BarOrder::kDealFirst) putButton(m_flow.undoButton, 2, false, images, image, number);
+}
+
 void CardTable::landHeldCards(int pile, int first) {
   for (int k = 0; k < m_draggedCards->size(); ++k) {
     CardSprite* card = m_draggedCards->elementAs<CardSprite>(k);

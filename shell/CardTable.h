@@ -12,6 +12,8 @@ namespace lang {
 // sends the sprites there.
 class CardTable : public SolitaireCanvas {
  public:
+  static constexpr int kDealButtonSprite = 7;
+
   static const char* className() { return "CardTable"; }
   bool instanceOf(const char* name) const override;
 
@@ -89,6 +91,10 @@ class CardTable : public SolitaireCanvas {
   // covers it: with `fanned`, as far as the held cards fan out (16 pixels a card, 10 from
   // eight cards on), otherwise 14 pixels below the card's middle.
   void takeUp(int pile, int from, bool fanned);
+  // The bar's pictures and places as the layout gives them after the game-over picture: the
+  // deal button, the score, the question and Undo; or Undo ahead of them.
+  enum class BarOrder { kDealFirst, kUndoFirst };
+  void putBar(BarOrder order, ImageArray* images, int& image, int& number);
   // The held cards laid on `pile` from index `first` on, shadows off, each flying to its place.
   void landHeldCards(int pile, int first);
   // The end of a completed move: the flights handed to the render thread, the score shown,

@@ -3,14 +3,13 @@
 namespace table {
 
 // The sprite places of a table laid out as most are: the shared head (background 0, name 1,
-// picture 2, score 5), the deal button at 7, the card sprites first..last, and after them,
+// picture 2, score 5, the deal button 7), the card sprites first..last, and after them,
 // from `Tail` on: the deck, the game-over picture, the three dialogs four places further, the
 // question with its yes and no buttons, the popup, the menu button and Undo.
 template <int FirstCard, int LastCard, int Tail = LastCard + 1>
 struct SpritePlaces {
   enum : int {
     kDecorationSprite = 2,
-    kDealButtonSprite = 7,
     kFirstCardSprite = FirstCard,
     kLastCardSprite = LastCard,
     kDeckSprite = Tail,

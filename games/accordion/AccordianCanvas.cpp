@@ -34,12 +34,7 @@ void AccordianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 
   putGameOver(kGameOverSprite, images, img, n);
 
-  m_dealButton = putButton(kDealButtonSprite, 4, false, images, img, n);
-
-  putScore(kScoreSprite, images, img, n);
-
-  putConfirmBox(kConfirmSprite, images, img, n);
-  putButton(kUndoSprite, 2, false, images, img, n);
+  putBar(BarOrder::kDealFirst, images, img, n);
 
   putDialogs(kInstructionsSprite, kHighScoreSprite, kOptionsSprite, "AC", images, img, n);
 

@@ -48,12 +48,7 @@ void StockWasteTable::setup(ImageArray* images, ObjectArray* sounds) {
     putSprite(kFirstCornerMarkSprite + k, corner.get());
   }
 
-  m_dealButton = putButton(kDealButtonSprite, 4, false, images, img, n);
-
-  putScore(kScoreSprite, images, img, n);
-
-  putConfirmBox(kConfirmSprite, images, img, n);
-  putButton(kUndoSprite, 2, false, images, img, n);
+  putBar(BarOrder::kDealFirst, images, img, n);
 
   putSprite(kInstructionsSprite, createInstructDialog(images, &img, &m_layoutInts, &n));
   putSprite(kHighScoreSprite, createHighScoreSprite(m_tableKey));

@@ -59,13 +59,7 @@ void LuckyCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 
   putGameOver(kGameOverSprite, images, img, n);
 
-  putButton(kUndoSprite, 2, false, images, img, n);
-
-  m_dealButton = putButton(kDealButtonSprite, 4, false, images, img, n);
-
-  putScore(kScoreSprite, images, img, n);
-
-  putConfirmBox(kConfirmSprite, images, img, n);
+  putBar(BarOrder::kUndoFirst, images, img, n);
 
   putDialogs(kInstructionsSprite, kHighScoreSprite, kOptionsSprite, "LU", images, img, n);
 

@@ -56,13 +56,7 @@ void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 
   putGameOver(kGameOverSprite, images, img, n);
 
-  putButton(kUndoSprite, 2, false, images, img, n);
-
-  m_dealButton = putButton(kDealButtonSprite, 4, false, images, img, n);
-
-  putScore(kScoreSprite, images, img, n);
-
-  putConfirmBox(kConfirmSprite, images, img, n);
+  putBar(BarOrder::kUndoFirst, images, img, n);
 
   Ref<Sprite> marker = make<Sprite>();
   marker->setImage(imageOrNull(images, img++));

@@ -49,12 +49,7 @@ void RussianCanvas::setup(ImageArray* images, ObjectArray* sounds) {
 
   putGameOver(kGameOverSprite, images, img, n);
 
-  m_dealButton = putButton(kDealButtonSprite, 4, false, images, img, n);
-
-  putScore(kScoreSprite, images, img, n);
-
-  putConfirmBox(kConfirmSprite, images, img, n);
-  putButton(kUndoSprite, 2, false, images, img, n);
+  putBar(BarOrder::kDealFirst, images, img, n);
 
   putDialogs(kInstructionsSprite, kHighScoreSprite, kOptionsSprite, "RU", images, img, n);
 
