@@ -307,13 +307,14 @@ TEST_F(SoundMixer, VoicesMixAtTheirGainsAndClip) {
 // A one-shot turned into a loop as it plays, and a looping track: no silence where each comes
 // round to its start.
 TEST_F(SoundMixer, LoopsComeRoundWithoutAGap) {
-  auto steady = sound::loadSample(level(10000, 300));
+  // Long enough that a loaded machine can't let it end before it is turned into a loop.
+  auto steady = sound::loadSample(level(10000, 1500));
   ASSERT_TRUE(steady);
   {
     Listener listener;
     const sound::Voice v = sound::play(*steady, false);
     sound::setLooping(v);
-    ASSERT_TRUE(listener.hear(22050)) << "a second of it, three times round";
+    ASSERT_TRUE(listener.hear(22050 * 5 / 2)) << "round once and on";
     EXPECT_TRUE(sound::isPlaying(v));
     EXPECT_EQ(listener.quietSinceLoud(), 0);
     sound::stop(v);
