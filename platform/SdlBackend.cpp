@@ -165,9 +165,39 @@ class SdlBackend : public WindowBackend {
       std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
       return false;
     }
+    if (!canShowTheGame()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      return false;
+    }
     wakeType_ = SDL_RegisterEvents(1);
     SDL_AddEventWatch(&SdlBackend::watch, this);
     SDL_StartTextInput();
+    return true;
+  }
+
+  // Without a display SDL falls back on a driver that draws nowhere, and a display of 256
+  // colours gives no window surface: the game would run on unseen. The player hears why.
+  static bool canShowTheGame() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (unseen && !(asked && *asked)) {
+      const char* display = SDL_getenv("DISPLAY");
+      std::fprintf(stderr, "Quillbrook Solitaire: there is no display to show the game on (DISPLAY is %s%s%s).\n",
+                   display ? "\"" : "", display ? display : "not set", display ? "\"" : "");
+      return false;
+    }
+    SDL_DisplayMode mode;
+    if (!unseen && SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
+        (mode.format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(mode.format) ||
+         SDL_BITSPERPIXEL(mode.format) < 15)) {
+      const char* text =
+          "The display shows 256 colours or fewer. Quillbrook Solitaire needs thousands of colours (16 bits "
+          "a pixel) or more: change the display's colour depth, then start the game again.";
+      std::fprintf(stderr, "Quillbrook Solitaire: %s\n", text);
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillbrook Solitaire", text, nullptr);
+      return false;
+    }
     return true;
   }
 

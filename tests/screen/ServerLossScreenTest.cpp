@@ -35,6 +35,31 @@ TEST(ServerLossScreen, TheProgramEndsWhenItsServerGoes) {
   }
 }
 
+// No display to show the game on, or one of 256 colours that SDL can give no window picture for:
+// the program says so and ends with status 1 (it ran on unseen, for ever).
+TEST(ServerLossScreen, WithoutADisplayItCanDrawOnTheProgramEnds) {
+#ifndef QB_BIN_DIR
+  GTEST_SKIP() << "built without the program";
+#endif
+  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  for (const char* display : {"", ":9997"}) {
+    TempFolder dir;
+    screen::Program program(dir / "config", display);
+    EXPECT_EQ(program.waitForExit(screen::kPatienceMs), 1) << "DISPLAY \"" << display << "\"";
+  }
+  screen::XServer server(8);
+  ASSERT_TRUE(server.running());
+  TempFolder dir;
+  screen::Program program(dir / "config", server.display());
+  // Where SDL can show its box on such a display, it waits for its OK.
+  int status = program.waitForExit(5000);
+  if (status == -1) {
+    screen::run("xdotool key Return");
+    status = program.waitForExit(screen::kPatienceMs);
+  }
+  EXPECT_EQ(status, 1) << "a display of 256 colours";
+}
+
 // On the menu, and on a table in play (whose position is in the store after every move).
 TEST(ServerLossScreen, AWindowDestroyedFromOutsideClosesTheProgram) {
 #ifndef QB_BIN_DIR
