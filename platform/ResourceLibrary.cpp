@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ProgramFolder.h"
+
 namespace plat {
 
 namespace {
@@ -67,15 +69,6 @@ std::string errnoText(int error) {
   std::string text = std::error_code(error, std::generic_category()).message();
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
   return text;
-}
-
-std::string executableFolder() {
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string path(buffer, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 std::mutex gLibrariesMutex;
@@ -322,7 +315,7 @@ std::shared_ptr<const ResourceLibrary> ResourceLibrary::load(const std::string& 
 
   std::string path = name;
   if (name.find('/') == std::string::npos) {
-    const std::string folder = executableFolder();
+    const std::string folder = programFolder();
     if (!folder.empty()) {
       places.push_back(folder + "/" + name);
       if (access(places.back().c_str(), F_OK) == 0) path = places.back();
