@@ -6,6 +6,7 @@
 // a pool of driver threads, tens of MB and the whole picture sent each frame on machines that
 // draw GL in software, for a 640x480 picture that changes a few small rectangles at a time.
 #include <SDL.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cstdio>
@@ -169,10 +170,23 @@ class SdlBackend : public WindowBackend {
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       return false;
     }
+    quitOnHangUp();
     wakeType_ = SDL_RegisterEvents(1);
     SDL_AddEventWatch(&SdlBackend::watch, this);
     SDL_StartTextInput();
     return true;
+  }
+
+  // The terminal the game was started from closing (SIGHUP) ends it as SIGTERM does, through
+  // SDL's quit: the frame closes, the screen stops and what it holds is stored. The default
+  // would end the process where it stands. Left alone when ignored (nohup).
+  static void quitOnHangUp() {
+    struct sigaction now {};
+    if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = [](int) { raise(SIGTERM); };
+    sigemptyset(&hangUp.sa_mask);
+    sigaction(SIGHUP, &hangUp, nullptr);
   }
 
   // Without a display SDL falls back on a driver that draws nowhere, and a display of 256

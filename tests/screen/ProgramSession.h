@@ -40,6 +40,9 @@ class Program {
       setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("QB_HEADLESS");
+      // As from a terminal, whatever the test runner ignores.
+      ::signal(SIGHUP, SIG_DFL);
+      ::signal(SIGINT, SIG_DFL);
       if (chdir(bin.c_str()) != 0) _exit(126);
       execl(exe.c_str(), "quillbrook", static_cast<char*>(nullptr));
       _exit(127);
@@ -65,6 +68,9 @@ class Program {
     return -1;
   }
   bool running() const { return pid_ > 0 && !exited_ && kill(pid_, 0) == 0; }
+  void signal(int sig) {
+    if (pid_ > 0 && !exited_) kill(pid_, sig);
+  }
 
  private:
   pid_t pid_ = -1;

@@ -35,6 +35,24 @@ TEST(ServerLossScreen, TheProgramEndsWhenItsServerGoes) {
   }
 }
 
+// The terminal it was started from closing: the program ends as SIGTERM ends it, not where
+// it stands (a deal under way was lost).
+TEST(ServerLossScreen, AHangUpEndsTheProgramAsAQuitDoes) {
+#ifndef QB_BIN_DIR
+  GTEST_SKIP() << "built without the program";
+#endif
+  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  screen::XServer server;
+  ASSERT_TRUE(server.running());
+  TempFolder dir;
+  screen::Program program(dir / "config", server.display());
+  ASSERT_TRUE(screen::waitForWindow());
+  std::string menu;
+  ASSERT_TRUE(screen::waitForMenu(dir, menu));
+  program.signal(SIGHUP);
+  EXPECT_EQ(program.waitForExit(screen::kPatienceMs), 0);
+}
+
 // No display to show the game on, or one of 256 colours that SDL can give no window picture for:
 // the program says so and ends with status 1 (it ran on unseen, for ever).
 TEST(ServerLossScreen, WithoutADisplayItCanDrawOnTheProgramEnds) {
