@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -106,6 +107,11 @@ void loadLikeTheLoader(Exposed<Canvas>* t, lang::User* settings, const lang::Str
   t->m_bRunning = true;  // posted events land in the queue; no threads run
 }
 
+// Where a card stands (its centre), or a point to press.
+struct Spot {
+  int x, y;
+};
+
 template <class Canvas, class State>
 class TableFixture : public ::testing::Test {
  protected:
@@ -143,6 +149,19 @@ class TableFixture : public ::testing::Test {
   void press(int x, int y) { table->handle(mouse(table.get(), lang::Event::MOUSE_DOWN, x, y, now).get()); }
   void move(int x, int y) { table->handle(mouse(table.get(), lang::Event::MOUSE_MOVE, x, y, now).get()); }
   void release(int x, int y) { table->handle(mouse(table.get(), lang::Event::MOUSE_UP, x, y, now).get()); }
+  // A press with its click count, and its release at once.
+  void click(int x, int y, int clicks) {
+    lang::Ref<lang::Event> e = mouse(table.get(), lang::Event::MOUSE_DOWN, x, y, now);
+    e->clickCount = clicks;
+    table->handle(e.get());
+    release(x, y);
+  }
+  // The card is on its way to (or at) the spot.
+  void expectAt(lang::CardSprite* card, Spot s, const std::string& what) {
+    ASSERT_NE(card, nullptr) << what;
+    EXPECT_EQ(card->getTargetX(), s.x) << what;
+    EXPECT_EQ(card->getTargetY(), s.y) << what;
+  }
   // Press, drag for half a second, release.
   void drag(int x0, int y0, int x1, int y1) {
     press(x0, y0);

@@ -12,9 +12,7 @@ namespace {
 
 using Laid = kit::Open<CanfieldState>;
 
-struct Spot {
-  int x, y;
-};
+using tablekit::Spot;
 
 class CanfieldTableTest : public tablekit::TableFixture<CanfieldCanvas, CanfieldState> {
  protected:
@@ -31,17 +29,6 @@ class CanfieldTableTest : public tablekit::TableFixture<CanfieldCanvas, Canfield
   }
   Spot centre(int pile, int dx = 0, int dy = 0) {
     return {table->getPileX(pile) + 29 + dx, table->getPileY(pile) + 40 + dy};
-  }
-  void expectAt(CardSprite* card, Spot s, const std::string& what) {
-    ASSERT_NE(card, nullptr) << what;
-    EXPECT_EQ(card->getTargetX(), s.x) << what;
-    EXPECT_EQ(card->getTargetY(), s.y) << what;
-  }
-  void click(int x, int y, int clicks) {
-    lang::Ref<Event> e = tablekit::mouse(table.get(), Event::MOUSE_DOWN, x, y, now);
-    e->clickCount = clicks;
-    table->handle(e.get());
-    table->handle(tablekit::mouse(table.get(), Event::MOUSE_UP, x, y, now).get());
   }
   // The base card on foundation 4 (over tableau 8), three in the reserve, six in the stock.
   Laid* layBasic(const std::function<void(Laid&)>& more) {

@@ -23,9 +23,7 @@ class TestPropeller : public PropellerCanvas {
 
 using Laid = kit::Open<PropellerState>;
 
-struct Spot {
-  int x, y;
-};
+using tablekit::Spot;
 
 // Card centres of piles 0-14 as the table lays them out.
 constexpr Spot kCentres[15] = {{40, 50},   {40, 390},  {320, 221}, {220, 115}, {421, 115},
@@ -37,21 +35,11 @@ class PropellerTableTest : public tablekit::TableFixture<TestPropeller, Propelle
   const char* dataName() const override { return "+propellerdat"; }
 
   Spot at(int pile, int index = 0) { return {table->cardX(pile), table->cardY(pile, index)}; }
-  void expectAt(CardSprite* card, Spot s, const std::string& what) {
-    ASSERT_NE(card, nullptr) << what;
-    EXPECT_EQ(card->getTargetX(), s.x) << what;
-    EXPECT_EQ(card->getTargetY(), s.y) << what;
-  }
   static int angle(CardSprite* card) {
     lang::RotateCardSprite* turned = lang::cast<lang::RotateCardSprite>(card);
     return turned != nullptr ? turned->getAngle() : -1;
   }
-  void click(Spot s, int clicks) {
-    lang::Ref<Event> e = tablekit::mouse(table.get(), Event::MOUSE_DOWN, s.x, s.y, now);
-    e->clickCount = clicks;
-    table->handle(e.get());
-    table->handle(tablekit::mouse(table.get(), Event::MOUSE_UP, s.x, s.y, now).get());
-  }
+  void click(Spot s, int clicks) { TableFixture::click(s.x, s.y, clicks); }
   // Press, hold for a moment, release elsewhere: a drop.
   void dragTo(Spot from, Spot to) {
     press(from.x, from.y);

@@ -14,9 +14,7 @@ namespace {
 using Laid = kit::Open<RussianState>;
 constexpr fan::Shape kShape{18, 220};
 
-struct Spot {
-  int x, y;
-};
+using tablekit::Spot;
 
 class RussianTableTest : public tablekit::TableFixture<RussianCanvas, RussianState> {
  protected:
@@ -30,17 +28,6 @@ class RussianTableTest : public tablekit::TableFixture<RussianCanvas, RussianSta
   Spot grip(int pile, int index, int count, int first) {
     const Spot s = column(pile, index, count, first);
     return {s.x, s.y - 40 + 4};
-  }
-  void expectAt(CardSprite* card, Spot s, const std::string& what) {
-    ASSERT_NE(card, nullptr) << what;
-    EXPECT_EQ(card->getTargetX(), s.x) << what;
-    EXPECT_EQ(card->getTargetY(), s.y) << what;
-  }
-  void click(int x, int y, int clicks) {
-    lang::Ref<Event> e = tablekit::mouse(table.get(), Event::MOUSE_DOWN, x, y, now);
-    e->clickCount = clicks;
-    table->handle(e.get());
-    table->handle(tablekit::mouse(table.get(), Event::MOUSE_UP, x, y, now).get());
   }
   // Foundation 0 up to the three of its suit; column 4: two face down under a run of three;
   // column 5: the four of suit 0 alone; column 6 empty; column 7 a king.
@@ -180,8 +167,8 @@ TEST_F(RussianTableTest, TheSpaceKeySendsEveryCardThatCanGoUpOneAfterAnother) {
 TEST_F(RussianTableTest, ALongColumnTakesADropOnAllOfItsLastCard) {
   Laid* s = lay([](Laid& st) {
     st.lay(4,
-           {c(1, 3), c(2, 3), c(3, 3), c(4, 3), c(5, 3), c(6, 3), c(12, 2), c(11, 2), c(10, 2), c(9, 2), c(8, 2),
-            c(7, 2)},
+           {c(1, 3), c(2, 3), c(3, 3), c(4, 3), c(5, 3), c(6, 3), c(12, 2), c(11, 2), c(10, 2), c(9, 2),
+            c(8, 2), c(7, 2)},
            6);
     st.lay(5, {c(6, 2)});
   });

@@ -43,11 +43,6 @@ class SpiderTableTest : public spiderkit::SpiderTable {
     spiderkit::Spot s = columnSpot(column, index, first, down, up);
     return {s.x, s.y - 40 + 4};
   }
-  void expectAt(CardSprite* card, spiderkit::Spot s, const char* what) {
-    ASSERT_NE(card, nullptr) << what;
-    EXPECT_EQ(card->getTargetX(), s.x) << what;
-    EXPECT_EQ(card->getTargetY(), s.y) << what;
-  }
 };
 
 TEST(SpiderFan, ColumnsSqueezeToStayAboveTheBar) {
@@ -327,8 +322,8 @@ TEST_F(SpiderTableTest, TheLastRunToTheSequencePileWinsAndTheNextDealFollows) {
 TEST_F(SpiderTableTest, ALongColumnTakesADropOnAllOfItsLastCard) {
   Spider* s = lay([](Spider& st) {
     st.lay(1,
-           {c(2, 3), c(3, 3), c(4, 3), c(5, 3), c(6, 3), c(13, 1), c(12, 1), c(11, 1), c(10, 1), c(9, 1), c(8, 1),
-            c(7, 1)},
+           {c(2, 3), c(3, 3), c(4, 3), c(5, 3), c(6, 3), c(13, 1), c(12, 1), c(11, 1), c(10, 1), c(9, 1),
+            c(8, 1), c(7, 1)},
            5);
     st.lay(6, {c(6, 0)});
   });

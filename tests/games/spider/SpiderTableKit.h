@@ -14,9 +14,7 @@ class SpiderTable : public tablekit::TableFixture<lang::SpiderCanvas, SpiderStat
 };
 
 // Where a pile's card stands when its column holds `count` cards with `first` face down.
-struct Spot {
-  int x, y;
-};
+using tablekit::Spot;
 inline Spot columnSpot(int column, int index, int first, int down = 15, int up = 20) {
   const int top = index < first ? index * down : first * down + (index - first) * up;
   return {63 * column - 59 + 29, 105 + 40 + top};
