@@ -1,6 +1,6 @@
 // The cost of getting pictures to the screen: a drag frame's dirty rectangles through the SDL
-// backend into the window's own framebuffer (windowed, and scaled for full screen), and the
-// scaler alone. SDL runs on its dummy video driver unless SDL_VIDEODRIVER names another
+// backend to the window's own framebuffer (windowed, drawn straight into it and only the
+// rectangles sent; full screen, from a copy of the picture and scaled), and the scaler alone. SDL runs on its dummy video driver unless SDL_VIDEODRIVER names another
 // (SDL_VIDEODRIVER=x11 with a DISPLAY measures the real X path).
 #include <benchmark/benchmark.h>
 

@@ -156,9 +156,34 @@ void BM_RenderTurnedCard(benchmark::State& state) {
   }
 }
 
+// A two-deck table's 104 cards, copies of one, drawn afresh: each face twice and five in six
+// face down, as a deal shows them. Cards that look alike share one picture ("pictures" counts
+// those kept), so most renders find theirs made.
+void BM_RenderDeckCopies(benchmark::State& state) {
+  Ref<Image> strip = cardStrip();
+  Ref<RotateCardSprite> first = make<RotateCardSprite>();
+  first->setImage(strip.get());
+  first->buildShadow(false);
+  std::vector<Ref<RotateCardSprite>> cards{first};
+  for (int i = 1; i < 104; ++i) cards.emplace_back(cast<RotateCardSprite>(first->clone().get()));
+  int pass = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 104; ++i) {
+      const bool faceDown = (i + pass) % 6 != 0;
+      cards[static_cast<size_t>(i)]->setCard(faceDown ? 0 : (i / 2) % 4, faceDown ? 0 : (i / 2) % 13 + 1);
+      cards[static_cast<size_t>(i)]->setShadow(pass % 2 == 0 ? 3 : 0, pass % 2 == 0 ? 3 : 0, 0, 0);
+      cards[static_cast<size_t>(i)]->render();
+    }
+    ++pass;
+  }
+  state.counters["pictures"] = first->getPictures() != nullptr ? first->getPictures()->size() : 0;
+  state.SetItemsProcessed(state.iterations() * 104);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameOneCardMoving);
 BENCHMARK(BM_FrameWholeTable);
 BENCHMARK(BM_FrameIdle);
 BENCHMARK(BM_RenderTurnedCard);
+BENCHMARK(BM_RenderDeckCopies)->Unit(benchmark::kMicrosecond);
