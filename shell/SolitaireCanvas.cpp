@@ -74,7 +74,6 @@ void SolitaireCanvas::init(const String& folder, User* settings, const String& d
     m_nMusicChoice = options::musicChoice(settings);
   }
   for (int i = 0; i < kClipCount; ++i) m_clips[i] = loadedClip(kClipNames[i]);
-  m_gameName = make<AnimateSprite>(make<Image>(String("+inames")).get(), 1, 13);
   const bool soundOn = options::soundOn(settings);
   setSound(soundOn);
   if (m_menu) m_menu->showCheck(!soundOn);
@@ -123,7 +122,26 @@ void SolitaireCanvas::setBackground(Image* background) { m_background.reset(back
 
 void SolitaireCanvas::setMenu(TablePopup* menu) { m_menu.reset(menu); }
 
-int SolitaireCanvas::getGameIndex() const { return m_gameName ? m_gameName->getFrame() : 0; }
+int SolitaireCanvas::getGameIndex() const { return m_nGameIndex; }
+
+// The game's own name out of the strip of every game's name (one per row): the other twelve
+// are nothing this table shows.
+Ref<AnimateSprite> SolitaireCanvas::makeGameName(int gameIndex) {
+  constexpr int kNames = 13;
+  Ref<Image> strip = make<Image>(String("+inames"));
+  const int w = strip->getWidth(), h = strip->getHeight() / kNames;
+  Ref<Image> name = h > 0 && gameIndex >= 0 && gameIndex < kNames ? make<Image>(w, h, 1, false) : Ref<Image>();
+  if (!strip->isLoaded() || !name || !name->isLoaded()) {
+    // Without the picture, the strip as it is: an empty sprite in the name's place.
+    Ref<AnimateSprite> all = make<AnimateSprite>(strip.get(), 1, kNames);
+    all->setFrame(gameIndex);
+    return all;
+  }
+  std::copy_n(strip->getPixels() + static_cast<size_t>(gameIndex) * h * w, static_cast<size_t>(w) * h,
+              name->getPixels());
+  name->setTransparency(strip->hasTransparency());
+  return make<AnimateSprite>(name.get(), 1, 1);
+}
 
 // ---- The tick ------------------------------------------------------------------------------
 
@@ -795,8 +813,9 @@ void SolitaireCanvas::putBackgroundSprite() {
 }
 
 void SolitaireCanvas::putGameName(int gameIndex, NamePlace nameX) {
+  if (!m_gameName || gameIndex != m_nGameIndex) m_gameName = makeGameName(gameIndex);
+  m_nGameIndex = gameIndex;
   if (!m_gameName) return;
-  m_gameName->setFrame(gameIndex);
   m_gameName->setLocation(nameX(m_gameName->getWidth()), 440 - m_gameName->getHeight());
   putSprite(kNameSprite, m_gameName.get());
 }
@@ -968,7 +987,8 @@ bool SolitaireCanvas::initTable(int gameIndex, const String& folder, User* setti
   m_flow.undoButton = v->undoButton;
   m_flow.replayCountsLoss = v->replayCountsLoss;
   m_bFlowTick = v->winCountdown > 0;
-  if (m_gameName) m_gameName->setFrame(gameIndex);
+  m_nGameIndex = gameIndex;
+  m_gameName = makeGameName(gameIndex);
   loadData(folder);
   return true;
 }

@@ -151,6 +151,8 @@ class SolitaireCanvas : public GameCanvas {
   // The pieces of that head, for a table whose layout orders them its own way.
   void putBackgroundSprite();
   void putGameName(int gameIndex, NamePlace nameX);
+  // A sprite of that game's name alone; null when the names' picture is missing.
+  static Ref<AnimateSprite> makeGameName(int gameIndex);
   void putOverlay(ImageArray* images, int& image, int& number);
   // A plain picture at its place.
   void putPicture(int index, ImageArray* images, int& image, int& number);
@@ -302,7 +304,8 @@ class SolitaireCanvas : public GameCanvas {
   Ref<TableInstructions> m_instructions;
   Ref<TableHighScores> m_highScores;
   Ref<TableOptions> m_options;
-  Ref<AnimateSprite> m_gameName;
+  Ref<AnimateSprite> m_gameName;  // this game's name only
+  int m_nGameIndex = 0;
   Ref<DeckSprite> m_deck;
   Ref<Sprite> m_hovered;
   Ref<ToolTipSprite> m_toolTip;

@@ -2,6 +2,8 @@
 // its bar (deal button, Undo, score, menu button, game name) never cover one another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -73,6 +75,18 @@ TEST_F(BarLayout, NoTwoBarSpritesOfATableOverlap) {
     add("Undo", table->getUndoButton());
     add("the menu button", table->getMenuButton());
     add("the game name", table->getGameNameSprite());
+    // The name is the game's own row of the names' strip, and only that row is kept.
+    {
+      lang::Ref<lang::Image> strip = lang::make<lang::Image>(lang::String("+inames"));
+      ASSERT_NE(table->getGameNameSprite(), nullptr);
+      lang::Image* name = table->getGameNameSprite()->getImage();
+      ASSERT_TRUE(strip->isLoaded() && name != nullptr && name->isLoaded());
+      ASSERT_EQ(name->getHeight(), strip->getHeight() / 13);
+      ASSERT_EQ(name->getWidth(), strip->getWidth());
+      const size_t cell = static_cast<size_t>(name->getWidth()) * name->getHeight();
+      EXPECT_TRUE(std::equal(name->getPixels(), name->getPixels() + cell,
+                             strip->getPixels() + static_cast<size_t>(table->getGameIndex()) * cell));
+    }
     // The score at the width of a long run's score.
     table->showScore(99999);
     lang::SpriteArray* sprites = table->getSprites();
