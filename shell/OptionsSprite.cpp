@@ -413,12 +413,18 @@ void OptionsSprite::handleMouseUp(lang::Event* e) {
   Sprite* knob = m_pDraggedKnob.exchange(nullptr);
   if (knob == nullptr || e == nullptr) return;
   const int volume = dragKnobTo(knob, e->x);
+  // Stored at once, as every other choice of the dialog is: a kill before the dialog closes
+  // keeps it.
   if (knob == m_pEffectsKnob.get()) {
+    m_pSettings->setInt("VOLUMEFX", volume);
     lang::AudioClip::setMasterVolume(volume);
     if (m_pTestSound != nullptr) m_pTestSound->play();
-  } else if (m_pMusicClip != nullptr) {
-    m_pMusicClip->setVolume(volume);
-    m_pMusicClip->stop();
+  } else {
+    m_pSettings->setInt("VOLUMEMUSIC", volume);
+    if (m_pMusicClip != nullptr) {
+      m_pMusicClip->setVolume(volume);
+      m_pMusicClip->stop();
+    }
   }
 }
 

@@ -232,6 +232,7 @@ TEST_F(OptionsDialog, EffectsKnobDragIsClampedAndRingsTheBell) {
   d->handleMouseUp(releaseAt(grabX - 100, grabY).get());
   EXPECT_EQ(knob->getX() - d->getEffectsOrigin(), 155);
   EXPECT_EQ(bell.plays, playsBefore + 1) << "and once more at the release";
+  EXPECT_EQ(settings->getInt("VOLUMEFX", -1), 155) << "stored at the release: a kill keeps it";
 
   const int knobX = knob->getX();
   d->handleMouseMove(moveTo(grabX + 50, grabY).get());
@@ -251,6 +252,7 @@ TEST_F(OptionsDialog, MusicKnobDragPlaysTheMusicWhileItMoves) {
   EXPECT_EQ(music.lastVolume, 150);
   d->handleMouseUp(releaseAt(grabX + 40, grabY).get());
   EXPECT_EQ(music.lastVolume, 160);
+  EXPECT_EQ(settings->getInt("VOLUMEMUSIC", -1), 160) << "stored at the release: a kill keeps it";
   EXPECT_EQ(music.stops, 1);
   EXPECT_EQ(bell.plays, 0);
 }
