@@ -13,6 +13,10 @@ bool CardTable::instanceOf(const char* name) const {
   return classNameIs(name, className()) || SolitaireCanvas::instanceOf(name);
 }
 
+void CardTable::init(const String& folder, User* settings, const String& dataName, int) {
+  initTable(m_nGameIndex, folder, settings, dataName);
+}
+
 bool CardTable::deal(bool fresh, bool sameDeal) {
   forgetMarks();
   m_draggedCards->removeAllElements();

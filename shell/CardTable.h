@@ -17,6 +17,8 @@ class CardTable : public SolitaireCanvas {
   static const char* className() { return "CardTable"; }
   bool instanceOf(const char* name) const override;
 
+  // The table start of the table's game.
+  void init(const String& folder, User* settings, const String& dataName, int unused) override;
   // The shared flow: the marks forgotten and nothing held, the deal; the marks forgotten, the
   // game's end; the menu commands and their question as every table has them.
   bool deal(bool fresh, bool sameDeal) override;
@@ -47,7 +49,8 @@ class CardTable : public SolitaireCanvas {
   virtual int pileHitPercent(int pile, int x, int y) const;
 
  protected:
-  CardTable() = default;
+  explicit CardTable(int gameIndex) : m_nGameIndex(gameIndex) {}
+  int gameIndex() const { return m_nGameIndex; }
   // The set-up's pile places; they stay as placed once the table runs.
   void setPilePlace(int pile, int x, int y);
   void shiftPilePlaces(int dx, int dy);
@@ -113,6 +116,7 @@ class CardTable : public SolitaireCanvas {
   };
   bool placed(int pile) const { return pile >= 0 && pile < static_cast<int>(m_pilePlaces.size()); }
 
+  int m_nGameIndex;
   std::vector<PilePlace> m_pilePlaces;
   Ref<CardSprite> m_openedCard;
 };

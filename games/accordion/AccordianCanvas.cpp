@@ -15,10 +15,6 @@ bool AccordianCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
-void AccordianCanvas::init(const String& folder, User* settings, const String& dataName, int) {
-  initTable(kGameIndex, folder, settings, dataName);
-}
-
 bool AccordianCanvas::createState() { return adoptState(make<AccordianState>(getSettings())); }
 
 void AccordianCanvas::setup(ImageArray* images, ObjectArray* sounds) {

@@ -18,11 +18,10 @@ class AccordianCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   static constexpr int kOpening = 6;        // the row opens right of the pile under the pointer
   static constexpr int kLift = 50;          // a pile jumping three places rises first
 
-  AccordianCanvas() = default;
+  AccordianCanvas() : CardTable(kGameIndex) {}
   static const char* className() { return "AccordianCanvas"; }
   bool instanceOf(const char* name) const override;
 
-  void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool mousePressed(Event* e) override;

@@ -17,10 +17,6 @@ bool CanfieldCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || StockWasteTable::instanceOf(name);
 }
 
-void CanfieldCanvas::init(const String& folder, User* settings, const String& dataName, int) {
-  initTable(kGameIndex, folder, settings, dataName);
-}
-
 bool CanfieldCanvas::createState() { return adoptState(make<CanfieldState>(getSettings())); }
 
 void CanfieldCanvas::setPilePlaces() {

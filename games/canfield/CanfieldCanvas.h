@@ -16,7 +16,6 @@ class CanfieldCanvas : public StockWasteTable {
   static const char* className() { return "CanfieldCanvas"; }
   bool instanceOf(const char* name) const override;
 
-  void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   Centre cardCentre(int pile, int index, int count) const override;
   void autoFillTableau();

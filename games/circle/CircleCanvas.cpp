@@ -31,7 +31,7 @@ bool CircleCanvas::instanceOf(const char* name) const {
 }
 
 void CircleCanvas::init(const String& folder, User* settings, const String& dataName, int) {
-  initTable(kGameIndex, folder, settings, dataName);
+  CardTable::init(folder, settings, dataName, 0);
   m_nDealPauseFrames = kDealPauseFrames;
 }
 

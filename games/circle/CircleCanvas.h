@@ -17,7 +17,7 @@ class CircleCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   static constexpr int kFanStep = 15;      // a clock pile's cards step towards the centre
   static constexpr int kSelectedRise = 5;  // a chosen stock or discard top stands higher
 
-  CircleCanvas() = default;
+  CircleCanvas() : CardTable(kGameIndex) {}
   static const char* className() { return "CircleCanvas"; }
   bool instanceOf(const char* name) const override;
 

@@ -13,7 +13,7 @@
 
 namespace lang {
 StockWasteTable::StockWasteTable(int gameIndex, const char* tableKey)
-    : m_nGameIndex(gameIndex), m_tableKey(tableKey) {}
+    : CardTable(gameIndex), m_tableKey(tableKey) {}
 
 bool StockWasteTable::instanceOf(const char* name) const {
   return classNameIs(name, className()) || CardTable::instanceOf(name);
@@ -26,7 +26,7 @@ void StockWasteTable::setup(ImageArray* images, ObjectArray* sounds) {
 
   int img = 0, n = 0;
 
-  putTableHead(m_nGameIndex, nameCentred, kMenuButtonSprite, kPopupSprite, images, img, n);
+  putTableHead(gameIndex(), nameCentred, kMenuButtonSprite, kPopupSprite, images, img, n);
 
   putDeck(kDeckSprite, images, img);
 

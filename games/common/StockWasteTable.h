@@ -71,7 +71,6 @@ class StockWasteTable : public CardTable, public table::SpritePlaces<16, 67> {
   int m_nSourcePile = 0;
 
  private:
-  int m_nGameIndex;
   const char* m_tableKey;
 };
 

@@ -19,10 +19,6 @@ bool CrossCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || StockWasteTable::instanceOf(name);
 }
 
-void CrossCanvas::init(const String& folder, User* settings, const String& dataName, int) {
-  initTable(kGameIndex, folder, settings, dataName);
-}
-
 bool CrossCanvas::createState() { return adoptState(make<CrossState>(getSettings())); }
 
 void CrossCanvas::setPilePlaces() {

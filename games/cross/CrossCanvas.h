@@ -15,7 +15,6 @@ class CrossCanvas : public StockWasteTable {
   static const char* className() { return "CrossCanvas"; }
   bool instanceOf(const char* name) const override;
 
-  void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   Centre cardCentre(int pile, int index, int count) const override;
 

@@ -30,10 +30,6 @@ bool LuckyCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
-void LuckyCanvas::init(const String& folder, User* settings, const String& dataName, int) {
-  initTable(kGameIndex, folder, settings, dataName);
-}
-
 bool LuckyCanvas::createState() { return adoptState(make<LuckyState>(getSettings())); }
 
 void LuckyCanvas::setup(ImageArray* images, ObjectArray* sounds) {

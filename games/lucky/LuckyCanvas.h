@@ -18,11 +18,10 @@ class LuckyCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   static constexpr int kHoverOpening = 10;  // cards above the hovered one slide right
   static constexpr int kWinCountdown = 200;
 
-  LuckyCanvas() = default;
+  LuckyCanvas() : CardTable(kGameIndex) {}
   static const char* className() { return "LuckyCanvas"; }
   bool instanceOf(const char* name) const override;
 
-  void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool dropCards(Event* e) override;

@@ -31,10 +31,6 @@ bool MonteCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
-void MonteCanvas::init(const String& folder, User* settings, const String& dataName, int) {
-  initTable(kGameIndex, folder, settings, dataName);
-}
-
 bool MonteCanvas::createState() { return adoptState(make<MonteState>(getSettings())); }
 
 void MonteCanvas::setup(ImageArray* images, ObjectArray* sounds) {

@@ -21,11 +21,10 @@ class MonteCanvas : public CardTable, public table::SpritePlaces<8, 59, 61> {
   static constexpr int kGameIndex = 5;
   static constexpr int kPiles = MonteState::kPiles;
 
-  MonteCanvas() = default;
+  MonteCanvas() : CardTable(kGameIndex) {}
   static const char* className() { return "MonteCanvas"; }
   bool instanceOf(const char* name) const override;
 
-  void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool deal(bool fresh, bool sameDeal) override;

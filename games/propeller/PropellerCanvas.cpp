@@ -41,10 +41,6 @@ bool PropellerCanvas::instanceOf(const char* name) const {
 
 int PropellerCanvas::pileAngle(int pile) { return pile >= 0 && pile < kPiles ? kPlaces[pile].angle : 0; }
 
-void PropellerCanvas::init(const String& folder, User* settings, const String& dataName, int) {
-  initTable(kGameIndex, folder, settings, dataName);
-}
-
 bool PropellerCanvas::createState() { return adoptState(make<PropellerState>(getSettings())); }
 
 void PropellerCanvas::setup(ImageArray* images, ObjectArray* sounds) {

@@ -15,11 +15,10 @@ class PropellerCanvas : public CardTable, public table::SpritePlaces<8, 111> {
   static constexpr int kGameIndex = 4;
   static constexpr int kPiles = PropellerState::kPiles;
 
-  PropellerCanvas() = default;
+  PropellerCanvas() : CardTable(kGameIndex) {}
   static const char* className() { return "PropellerCanvas"; }
   bool instanceOf(const char* name) const override;
 
-  void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool dropCards(Event* e) override;

@@ -26,10 +26,6 @@ bool RussianCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
-void RussianCanvas::init(const String& folder, User* settings, const String& dataName, int) {
-  initTable(kGameIndex, folder, settings, dataName);
-}
-
 bool RussianCanvas::createState() { return adoptState(make<RussianState>(getSettings())); }
 
 void RussianCanvas::setup(ImageArray* images, ObjectArray* sounds) {

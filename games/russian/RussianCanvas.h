@@ -16,11 +16,10 @@ class RussianCanvas : public CardTable, public table::SpritePlaces<8, 59> {
   static constexpr int kGameIndex = 8;
   static constexpr int kPiles = RussianState::kPiles;
 
-  RussianCanvas() = default;
+  RussianCanvas() : CardTable(kGameIndex) {}
   static const char* className() { return "RussianCanvas"; }
   bool instanceOf(const char* name) const override;
 
-  void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool dropCards(Event* e) override;

@@ -24,10 +24,6 @@ bool SpiderCanvas::instanceOf(const char* name) const {
   return classNameIs(name, className()) || CardTable::instanceOf(name);
 }
 
-void SpiderCanvas::init(const String& folder, User* settings, const String& dataName, int) {
-  initTable(kGameIndex, folder, settings, dataName);
-}
-
 bool SpiderCanvas::createState() { return adoptState(make<SpiderState>(getSettings())); }
 
 void SpiderCanvas::setup(ImageArray* images, ObjectArray* sounds) {

@@ -16,11 +16,10 @@ class SpiderCanvas : public CardTable, public table::SpritePlaces<8, 111> {
   static constexpr int kGameIndex = 0;
   static constexpr int kPiles = SpiderState::kPiles;
 
-  SpiderCanvas() = default;
+  SpiderCanvas() : CardTable(kGameIndex) {}
   static const char* className() { return "SpiderCanvas"; }
   bool instanceOf(const char* name) const override;
 
-  void init(const String& folder, User* settings, const String& dataName, int unused) override;
   bool createState() override;
   void setup(ImageArray* images, ObjectArray* sounds) override;
   bool dropCards(Event* e) override;
