@@ -31,7 +31,9 @@ TEST(ServerLossScreen, TheProgramEndsWhenItsServerGoes) {
     // and mostly hung once it had stood on its menu for a while.
     std::this_thread::sleep_for(std::chrono::seconds(8));
     server.stop(signal);
-    EXPECT_EQ(program.waitForExit(screen::kPatienceMs), 1) << "signal " << signal << ": ended at once, with status 1";
+    // A write to the broken connection may meet it first: SIGPIPE ends the program as soon.
+    const int status = program.waitForExit(screen::kPatienceMs);
+    EXPECT_TRUE(status == 1 || status == 128 + SIGPIPE) << "signal " << signal << ": ended with " << status;
   }
 }
 
