@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/Debug.h"
@@ -25,7 +27,7 @@ struct Music::Impl {
   std::unique_ptr<SoundDecoder> decoder;
   std::unique_ptr<SoundConverter> converter;
   std::vector<int16_t> piece;  // one decoded piece, before conversion
-  // The rest is under the device's lock.
+  // The rest is under the mixer's lock.
   int volume = kMaxVolume;
   bool playing = false;
   bool paused = false;
@@ -56,30 +58,32 @@ std::atomic<SDL_AudioDeviceID> g_device{0};
 std::atomic<int> g_effectsVolume{kMaxVolume};
 int g_rate = 0;      // set while closed
 int g_channels = 0;  // set while closed
-// Under the device's lock (the callback runs with it held).
+
+// The mixer's own lock, not SDL's: the callback may wait for the next sound inside SDL's
+// device lock, so nothing here takes that lock while the device is open. Callers hold
+// this one while they change or read what the callback mixes; the callback holds it
+// while it mixes.
+std::mutex g_lock;
+// Never destroyed: a thread parked on it when the program ends must not hold up exit.
+std::condition_variable& wakeUp() {
+  static auto* cv = new std::condition_variable;
+  return *cv;
+}
+// Under g_lock.
 Slot g_slots[kMaxChannels];
 Music::Impl* g_musicOwner = nullptr;
 probe::OutputTap g_tap = nullptr;
 void* g_tapUser = nullptr;
+bool g_closing = false;      // close() is under way: the callback must not park
+bool g_parked = false;       // the callback waits for something to play
+int64_t g_silentFrames = 0;  // handed to the device since the last buffer that had anything playing
+int64_t g_tailFrames = 0;    // silence the device is given before the callback parks
+uint64_t g_callbacks = 0;    // since init, for the probe
 // The callback's own.
 int32_t g_mix[kMixFrames * 2];
 int16_t g_musicOut[kMixFrames * 2];
 
-// Holds the device's lock: the callback waits while a caller changes what it mixes.
-class DeviceLock {
- public:
-  DeviceLock() : m_device(g_device.load()) {
-    if (m_device != 0) SDL_LockAudioDevice(m_device);
-  }
-  ~DeviceLock() {
-    if (m_device != 0) SDL_UnlockAudioDevice(m_device);
-  }
-  DeviceLock(const DeviceLock&) = delete;
-  DeviceLock& operator=(const DeviceLock&) = delete;
-
- private:
-  SDL_AudioDeviceID m_device;
-};
+using Lock = std::lock_guard<std::mutex>;
 
 int clampVolume(int v) { return std::clamp(v, 0, kMaxVolume); }
 int gainOf(int volume, int effects) { return (volume * effects + kMaxVolume / 2) / kMaxVolume; }
@@ -161,7 +165,24 @@ void mixMusic(int32_t* mix, int frames) {
   for (int i = 0; i < 2 * got; ++i) mix[i] += (g_musicOut[i] * scale) >> 16;
 }
 
-void SDLCALL mixCallback(void*, Uint8* stream, int length) {
+// Under the lock: whether anything would sound if mixed now.
+bool somethingToPlay() {
+  for (int ch = 0; ch < g_channels; ++ch) {
+    if (g_slots[ch].sample != nullptr && !g_slots[ch].paused) return true;
+  }
+  const Music::Impl* m = g_musicOwner;
+  return m != nullptr && m->playing && !m->paused;
+}
+
+// Under the lock, after any change that may have given the callback something to play.
+// Woken counts as no longer parked, though the thread may not have run yet.
+void wake() {
+  g_parked = false;
+  wakeUp().notify_all();
+}
+
+// Under the lock.
+void mixBuffer(Uint8* stream, int length) {
   auto* out = reinterpret_cast<int16_t*>(stream);
   int frames = length / 4;
   while (frames > 0) {
@@ -174,6 +195,31 @@ void SDLCALL mixCallback(void*, Uint8* stream, int length) {
     out += 2 * n;
     frames -= n;
   }
+}
+
+// SDL's audio thread wakes for every buffer, paused or not. Once nothing plays and the
+// device has been handed a tail of silence (so its own buffer runs out on silence, not
+// on the last sound, and an underrun meanwhile makes no click), the callback waits here
+// until a play, an unpause or close(); the buffer it holds then starts with the new sound.
+void SDLCALL mixCallback(void*, Uint8* stream, int length) {
+  std::unique_lock<std::mutex> lock(g_lock);
+  if (g_silentFrames >= g_tailFrames) {
+    while (!g_closing && !somethingToPlay()) {
+      g_parked = true;
+      wakeUp().wait(lock);
+    }
+    g_parked = false;
+  }
+  ++g_callbacks;
+  const bool playing = somethingToPlay();
+  mixBuffer(stream, length);
+  g_silentFrames = playing ? 0 : g_silentFrames + length / 4;
+}
+
+// At least four of the device's buffers and a fifth of a second: more than the buffers
+// the audio servers keep ahead of the device.
+int64_t silentTail(int frequency, int bufferFrames) {
+  return std::max<int64_t>(int64_t{4} * bufferFrames, frequency / 5);
 }
 
 int bufferSamples(int frequency, int mixBufferMs) {
@@ -192,7 +238,7 @@ void skipped(const char* what, const std::string& path, const std::string& why) 
 void sayIfFailed(Music::Impl* m) {
   std::string line;
   {
-    DeviceLock lock;
+    Lock lock(g_lock);
     if (!m->errorPending) return;
     m->errorPending = false;
     line = "Music " + (m->name.empty() ? std::string("track") : "file " + m->name) + " stopped: " +
@@ -234,24 +280,42 @@ bool init(int frequency, int channels, int mixBufferMs) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  g_rate = frequency;
-  g_channels = std::clamp(channels, 1, kMaxChannels);
-  for (Slot& s : g_slots) {
-    s.sample = nullptr;
-    s.volume = kMaxVolume;
+  {
+    Lock lock(g_lock);
+    g_rate = frequency;
+    g_channels = std::clamp(channels, 1, kMaxChannels);
+    for (Slot& s : g_slots) {
+      s.sample = nullptr;
+      s.volume = kMaxVolume;
+    }
+    g_musicOwner = nullptr;
+    g_closing = false;
+    g_silentFrames = 0;
+    g_tailFrames = silentTail(frequency, want.samples);
+    g_callbacks = 0;
+    g_device = device;
+    g_ready = true;
   }
-  g_musicOwner = nullptr;
-  g_device = device;
-  g_ready = true;
+  // The callback has not run yet (a device opens paused), so SDL's lock is free.
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
 
 void close() {
   if (!g_ready) return;
-  g_ready = false;
+  {
+    // SDL takes its device lock before it stops the audio thread, and a parked callback
+    // holds that lock: let it go first, and keep it from parking again.
+    Lock lock(g_lock);
+    g_ready = false;
+    g_closing = true;
+    g_parked = false;
+    wakeUp().notify_all();
+  }
   const SDL_AudioDeviceID device = g_device.exchange(0);
   SDL_CloseAudioDevice(device);  // returns once the callback has run for the last time
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Lock lock(g_lock);
   // Playbacks of the closed device are all stale from now on.
   for (Slot& s : g_slots) {
     s.sample = nullptr;
@@ -259,7 +323,6 @@ void close() {
   }
   if (g_musicOwner != nullptr) g_musicOwner->playing = false;
   g_musicOwner = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool ready() { return g_ready; }
@@ -272,7 +335,7 @@ int effectsVolume() { return g_effectsVolume; }
 
 Sample::~Sample() {
   {
-    DeviceLock lock;
+    Lock lock(g_lock);
     for (Slot& s : g_slots) {
       if (s.sample == m_impl) s.sample = nullptr;
     }
@@ -314,7 +377,7 @@ std::unique_ptr<Sample> loadSample(std::span<const uint8_t> data) {
 }
 
 Voice play(Sample& sample, bool loop, int channel) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   if (!g_ready) return {};
   int ch = channel;
   for (int c = 0; c < g_channels && ch == -1; ++c) {
@@ -327,46 +390,49 @@ Voice play(Sample& sample, bool loop, int channel) {
   s.loop = loop;
   s.paused = false;
   s.volume = kMaxVolume;
+  wake();
   return {ch, ++s.generation};
 }
 
 bool isPlaying(Voice v) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   return live(v) && g_slots[v.channel].sample != nullptr;
 }
 
 bool isPaused(Voice v) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   return live(v) && g_slots[v.channel].sample != nullptr && g_slots[v.channel].paused;
 }
 
 void setPaused(Voice v, bool paused) {
-  DeviceLock lock;
-  if (live(v)) g_slots[v.channel].paused = paused;
+  Lock lock(g_lock);
+  if (!live(v)) return;
+  g_slots[v.channel].paused = paused;
+  if (!paused) wake();
 }
 
 void stop(Voice v) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   if (live(v)) g_slots[v.channel].sample = nullptr;
 }
 
 void setLooping(Voice v) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   if (live(v) && g_slots[v.channel].sample != nullptr) g_slots[v.channel].loop = true;
 }
 
 void setVolume(Voice v, int volume) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   if (live(v)) g_slots[v.channel].volume = clampVolume(volume);
 }
 
 int volume(Voice v) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   return live(v) ? g_slots[v.channel].volume : -1;
 }
 
 int channelVolume(int channel) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   return g_ready && channel >= 0 && channel < g_channels ? g_slots[channel].volume : -1;
 }
 
@@ -376,7 +442,7 @@ void centre(Voice) {}
 
 Music::~Music() {
   {
-    DeviceLock lock;
+    Lock lock(g_lock);
     if (g_musicOwner == m_impl) g_musicOwner = nullptr;
   }
   sayIfFailed(m_impl);
@@ -413,7 +479,7 @@ std::unique_ptr<Music> loadMusic(std::span<const uint8_t> data) {
 
 void play(Music& music, bool loop) {
   sayIfFailed(music.impl());
-  DeviceLock lock;
+  Lock lock(g_lock);
   if (!g_ready) return;
   Music::Impl* m = music.impl();
   if (g_musicOwner != nullptr && g_musicOwner != m) g_musicOwner->playing = false;
@@ -425,31 +491,34 @@ void play(Music& music, bool loop) {
   m->loop = loop;
   m->playing = m->decoder->rewind();
   m->errorPending = !m->playing;
+  wake();
 }
 
 bool isPlaying(const Music& music) {
   sayIfFailed(music.impl());
-  DeviceLock lock;
+  Lock lock(g_lock);
   return owns(music) && music.impl()->playing;
 }
 
 bool isPaused(const Music& music) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   return owns(music) && music.impl()->playing && music.impl()->paused;
 }
 
 void setPaused(Music& music, bool paused) {
-  DeviceLock lock;
-  if (owns(music)) music.impl()->paused = paused;
+  Lock lock(g_lock);
+  if (!owns(music)) return;
+  music.impl()->paused = paused;
+  if (!paused) wake();
 }
 
 void stop(Music& music) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   if (owns(music)) music.impl()->playing = false;
 }
 
 void setLooping(Music& music) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   Music::Impl* m = music.impl();
   if (!owns(music) || !m->playing) return;
   m->loop = true;
@@ -463,12 +532,12 @@ void setLooping(Music& music) {
 }
 
 void setVolume(Music& music, int volume) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   music.impl()->volume = clampVolume(volume);
 }
 
 int volume(const Music& music) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   return music.impl()->volume;
 }
 
@@ -477,25 +546,35 @@ int volume(const Music& music) {
 namespace probe {
 
 int channelGain(int channel) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   if (!g_ready || channel < 0 || channel >= g_channels) return -1;
   return gainOf(g_slots[channel].volume, g_effectsVolume);
 }
 
 int musicGain() {
-  DeviceLock lock;
+  Lock lock(g_lock);
   return g_ready && g_musicOwner != nullptr ? g_musicOwner->volume : -1;
 }
 
 void setOutputTap(OutputTap tap, void* user) {
-  DeviceLock lock;
+  Lock lock(g_lock);
   g_tap = tap;
   g_tapUser = user;
 }
 
 void mixInto(int16_t* out, int count) {
-  DeviceLock lock;
-  if (g_ready) mixCallback(nullptr, reinterpret_cast<Uint8*>(out), count * 4);
+  Lock lock(g_lock);
+  if (g_ready) mixBuffer(reinterpret_cast<Uint8*>(out), count * 4);
+}
+
+uint64_t callbacks() {
+  Lock lock(g_lock);
+  return g_callbacks;
+}
+
+bool parked() {
+  Lock lock(g_lock);
+  return g_parked;
 }
 
 }  // namespace probe

@@ -2,9 +2,9 @@
 // The sound system under the game's clips: the program's own mixer on SDL's audio
 // device. Samples are decoded whole at load and played on numbered channels; file
 // music and tracker modules play in the single music slot, decoded a piece at a time
-// in the audio callback. Every call holds the device's lock for as long as it changes
+// in the audio callback. Every call holds the mixer's lock for as long as it changes
 // or reads the mixer; set-up and close are serialised by the caller (the clips hold
-// one global lock).
+// one global lock). While nothing plays, the audio thread sleeps until something does.
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -12,12 +12,17 @@ int channelGain(int channel);
 int musicGain();
 
 // Sees every buffer the mixer hands the device: interleaved 16-bit stereo frames. It runs on
-// the audio thread with the device locked, so it only counts or copies. Null stops it.
+// the audio thread with the mixer locked, so it only counts or copies. Null stops it.
 using OutputTap = void (*)(void* user, const int16_t* frames, int count);
 void setOutputTap(OutputTap tap, void* user);
 
 // Mixes `count` frames into out (interleaved 16-bit stereo) as the audio callback does, on the
-// caller's thread with the device locked: what it mixes is taken from the device's playback.
+// caller's thread with the mixer locked: what it mixes is taken from the device's playback.
 void mixInto(int16_t* out, int count);
+
+// How many buffers the device has asked the mixer for since the sound system was set up.
+uint64_t callbacks();
+// Whether the audio thread is waiting for something to play (it asks for no buffers then).
+bool parked();
 
 }  // namespace plat::sound::probe

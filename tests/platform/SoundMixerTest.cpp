@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -471,6 +472,196 @@ TEST(SoundMixerSetUp, MixBufferLengthIsAccepted) {
     sample.reset();
     sound::close();
   }
+}
+
+}  // namespace
+
+// While nothing plays, the audio thread sleeps: no buffers asked for, so no wake-ups.
+namespace {
+
+bool parks() { return eventually([] { return sound::probe::parked(); }, 15000); }
+
+// Every frame the device is handed, the left side of it, in order.
+class Recorder {
+ public:
+  Recorder() { sound::probe::setOutputTap(&Recorder::tap, this); }
+  ~Recorder() { sound::probe::setOutputTap(nullptr, nullptr); }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  std::vector<int16_t> frames() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_frames;
+  }
+  // The frames from the first loud one on, up to the last loud one.
+  std::vector<int16_t> sound() {
+    std::vector<int16_t> all = frames();
+    auto loud = [](int16_t v) { return std::abs(v) >= 500; };
+    const auto first = std::find_if(all.begin(), all.end(), loud);
+    const auto last = std::find_if(all.rbegin(), all.rend(), loud).base();
+    return first < last ? std::vector<int16_t>(first, last) : std::vector<int16_t>{};
+  }
+  // Waits until `count` loud frames have come out.
+  bool hear(size_t count) {
+    return eventually([&] { return loud().size() >= count; }, 30000);
+  }
+  std::vector<int16_t> loud() {
+    std::vector<int16_t> all = frames(), out;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(out), [](int16_t v) { return std::abs(v) >= 500; });
+    return out;
+  }
+
+ private:
+  static void tap(void* self, const int16_t* s, int frames) {
+    auto* r = static_cast<Recorder*>(self);
+    std::lock_guard<std::mutex> lock(r->m_mutex);
+    for (int f = 0; f < frames && r->m_frames.size() < (1u << 22); ++f) r->m_frames.push_back(s[2 * f]);
+  }
+  std::mutex m_mutex;
+  std::vector<int16_t> m_frames;
+};
+
+// A ramp up in steps of two from 1000, starting again every 15000 frames, in stereo at the
+// device's rate: where it is, is what it says.
+constexpr int kRampStart = 1000, kRampPeriod = 15000;
+std::vector<uint8_t> ramp(int frames) {
+  std::vector<int16_t> pcm;
+  for (int i = 0; i < frames; ++i) pcm.insert(pcm.end(), 2, static_cast<int16_t>(kRampStart + 2 * (i % kRampPeriod)));
+  return fixtures::wavOf(pcm, 22050, 2);
+}
+
+// The ramp came out whole: every frame once, in order (the gains may round each by a little).
+::testing::AssertionResult wholeRamp(const std::vector<int16_t>& heard, int frames) {
+  if (heard.size() != static_cast<size_t>(frames)) {
+    return ::testing::AssertionFailure() << heard.size() << " frames heard of " << frames;
+  }
+  for (size_t i = 1; i < heard.size(); ++i) {
+    const int step = heard[i] - heard[i - 1];
+    const int want = i % kRampPeriod == 0 ? -2 * (kRampPeriod - 1) : 2;
+    if (std::abs(step - want) > 1) {
+      return ::testing::AssertionFailure() << "frame " << i << " goes from " << heard[i - 1] << " to " << heard[i];
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(SoundMixer, WithNothingToPlayTheAudioThreadStopsAfterATailOfSilence) {
+  auto sample = tone(100);
+  Recorder recorder;
+  sound::play(*sample, false);
+  ASSERT_TRUE(parks()) << "nothing plays, yet the device is still asked for buffers";
+  const uint64_t asked = sound::probe::callbacks();
+  fixtures::pause(600);
+  EXPECT_EQ(sound::probe::callbacks(), asked) << "woke while nothing played";
+  EXPECT_TRUE(sound::probe::parked());
+  // The device's own buffers run out on silence, not on the end of the sound.
+  const std::vector<int16_t> all = recorder.frames();
+  const auto lastLoud = std::find_if(all.rbegin(), all.rend(), [](int16_t v) { return std::abs(v) >= 500; });
+  ASSERT_NE(lastLoud, all.rend()) << "the tone was heard";
+  EXPECT_GE(lastLoud - all.rbegin(), 22050 / 5) << "frames of silence after the tone";
+  EXPECT_TRUE(std::all_of(all.rbegin(), all.rbegin() + 64, [](int16_t v) { return v == 0; }));
+}
+
+// Each play wakes the sleeping thread and comes out whole from its first frame, whenever it comes:
+// long after the thread parked, or just as it parks.
+TEST_F(SoundMixer, APlayWakesTheParkedThreadAndSoundsWhole) {
+  constexpr int kFrames = 600;
+  auto sample = sound::loadSample(ramp(kFrames));
+  ASSERT_TRUE(sample);
+  ASSERT_TRUE(parks());
+  for (int round = 0; round < 12; ++round) {
+    Recorder recorder;
+    const sound::Voice v = sound::play(*sample, false);
+    ASSERT_GE(v.channel, 0);
+    ASSERT_TRUE(recorder.hear(kFrames)) << "round " << round;
+    EXPECT_TRUE(wholeRamp(recorder.sound(), kFrames)) << "round " << round;
+    ASSERT_TRUE(eventually([&] { return !sound::isPlaying(v); }));
+    // The next play lands somewhere in the tail of silence, at the park or after it.
+    fixtures::pause(round * 25);
+  }
+  EXPECT_TRUE(parks());
+  // A play stopped before the woken thread got to run leaves it parked again; the next play
+  // must still wake it.
+  auto other = tone(1000);
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(parks());
+    sound::stop(sound::play(*other, false));
+    fixtures::pause(100);
+    Recorder recorder;
+    sound::play(*sample, false);
+    ASSERT_TRUE(recorder.hear(kFrames)) << "round " << round;
+    EXPECT_TRUE(wholeRamp(recorder.sound(), kFrames)) << "round " << round;
+  }
+}
+
+// A paused voice or paused music leaves nothing to play, so the thread parks; unpaused, each plays
+// on from the frame it stopped at.
+TEST_F(SoundMixer, PausedSoundLetsTheThreadParkAndPlaysOnWhenUnpaused) {
+  constexpr int kFrames = 2 * kRampPeriod;  // long enough that a loaded machine pauses it before its end
+  const std::vector<uint8_t> wav = ramp(kFrames);
+  for (const bool music : {false, true}) {
+    SCOPED_TRACE(music ? "music" : "a sample");
+    auto sample = sound::loadSample(wav);
+    auto track = sound::loadMusic(wav);
+    ASSERT_TRUE(sample && track);
+    Recorder recorder;
+    sound::Voice v;
+    if (music) {
+      sound::play(*track, false);
+    } else {
+      v = sound::play(*sample, false);
+    }
+    auto setPaused = [&](bool paused) {
+      if (music) {
+        sound::setPaused(*track, paused);
+      } else {
+        sound::setPaused(v, paused);
+      }
+    };
+    ASSERT_TRUE(recorder.hear(1000));
+    setPaused(true);
+    ASSERT_TRUE(parks());
+    const size_t heardBeforePause = recorder.loud().size();
+    const uint64_t asked = sound::probe::callbacks();
+    fixtures::pause(300);
+    EXPECT_EQ(sound::probe::callbacks(), asked);
+    ASSERT_LT(heardBeforePause, static_cast<size_t>(kFrames)) << "paused before its end";
+    setPaused(false);
+    ASSERT_TRUE(recorder.hear(kFrames));
+    const std::vector<int16_t> all = recorder.sound();
+    const std::vector<int16_t> heard = recorder.loud();
+    EXPECT_TRUE(wholeRamp(heard, kFrames)) << "on from where it was";
+    EXPECT_GT(all.size(), heard.size()) << "the pause was heard as silence";
+    ASSERT_TRUE(parks());
+  }
+}
+
+// close() while the thread is parked inside SDL's device lock: it must wake it, not wait for it.
+TEST_F(SoundMixer, CloseWhileParkedReturnsPromptlyAndTheNextSetUpParksAndWakes) {
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(parks()) << "round " << round;
+    std::atomic<bool> closed{false};
+    std::thread closer([&] {
+      sound::close();
+      closed = true;
+    });
+    const bool returned = eventually([&] { return closed.load(); }, 10000);
+    if (!returned) {
+      closer.detach();
+      FAIL() << "close() hung on the parked audio thread";
+    }
+    closer.join();
+    EXPECT_FALSE(sound::probe::parked());
+    ASSERT_TRUE(sound::init(22050, 32, -1));
+  }
+  ASSERT_TRUE(parks());
+  constexpr int kFrames = 600;
+  auto sample = sound::loadSample(ramp(kFrames));
+  ASSERT_TRUE(sample);
+  Recorder recorder;
+  sound::play(*sample, false);
+  ASSERT_TRUE(recorder.hear(kFrames));
+  EXPECT_TRUE(wholeRamp(recorder.sound(), kFrames));
 }
 
 }  // namespace
