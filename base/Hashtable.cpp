@@ -14,6 +14,16 @@ Hashtable::~Hashtable() {
   delete[] m_buckets;
 }
 
+int Hashtable::size() const {
+  SyncLock lock(const_cast<Hashtable*>(this), true);
+  return m_count;
+}
+
+int Hashtable::bucketCount() const {
+  SyncLock lock(const_cast<Hashtable*>(this), true);
+  return m_bucketCount;
+}
+
 int Hashtable::bucketOf(const Object* key) const {
   const int bucket = key->hashCode() % m_bucketCount;
   return bucket < 0 ? -bucket : bucket;

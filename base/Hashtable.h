@@ -31,8 +31,9 @@ class Hashtable : public Object {
   Ref<Enumeration> keys();
   void clear();
 
-  int size() const { return m_count; }
-  int bucketCount() const { return m_bucketCount; }
+  // Read under the table's own lock: another thread may be changing it.
+  int size() const;
+  int bucketCount() const;
 
   bool instanceOf(const char* className) const override;
   static const char* className() { return "Hashtable"; }

@@ -36,6 +36,21 @@ void Vector::compact() {
   m_nFirstElement = 0;
 }
 
+int Vector::size() const {
+  SyncLock lock(const_cast<Vector*>(this), true);
+  return m_count;
+}
+
+int Vector::capacity() const {
+  SyncLock lock(const_cast<Vector*>(this), true);
+  return m_capacity;
+}
+
+int Vector::firstElementSlot() const {
+  SyncLock lock(const_cast<Vector*>(this), true);
+  return m_nFirstElement;
+}
+
 Object* Vector::elementAt(int index) {
   SyncLock lock(this, true);
   if (index < 0 || index >= m_count) throw new Exception("Index out of range");

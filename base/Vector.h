@@ -14,10 +14,11 @@ class Vector : public Object {
   Vector(const Vector&) = delete;
   Vector& operator=(const Vector&) = delete;
 
-  int size() const { return m_count; }
-  int capacity() const { return m_capacity; }
+  // Read under the vector's own lock, like every other operation: another thread may be changing it.
+  int size() const;
+  int capacity() const;
   // Slot of element 0 in the block.
-  int firstElementSlot() const { return m_nFirstElement; }
+  int firstElementSlot() const;
 
   // No reference is added; throws "Index out of range" outside 0..size-1.
   Object* elementAt(int index);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "base/Hashtable.h"
 #include "base/Integer.h"
@@ -131,4 +134,26 @@ TEST(Hashtable, KeysCoverEveryEntry) {
     seen.insert(lang::cast<String>(e->nextElement())->c_str());
   }
   EXPECT_EQ(seen.size(), 300u);
+}
+
+// Sizes are read under the table's lock while another thread puts and removes.
+TEST(Hashtable, SizeReadWhileAnotherThreadChangesIt) {
+  Ref<Hashtable> table = lang::make<Hashtable>();
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 2000; ++i) {
+      Ref<Integer> key = lang::make<Integer>(i % 50);
+      table->put(key.get(), key.get());
+      if (i % 3 == 0) table->remove(key.get());
+    }
+    done = true;
+  });
+  int largest = 0;
+  while (!done) {
+    largest = std::max(largest, table->size());
+    EXPECT_GT(table->bucketCount(), 0);
+  }
+  writer.join();
+  EXPECT_GT(table->size(), 0);
+  EXPECT_LE(largest, 2000);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -191,4 +193,26 @@ TEST(Vector, SharedBetweenThreads) {
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(v->size(), 4 * (200 - 67));
+}
+
+// The window thread asks a table's held cards for their count while the input thread picks
+// cards up: the count is read under the vector's lock (ThreadSanitizer shows it).
+TEST(Vector, SizeReadWhileAnotherThreadChangesIt) {
+  Ref<Vector> v = lang::make<Vector>(0);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 2000; ++i) {
+      v->addElement(lang::make<Integer>(i).get());
+      if (i % 2 == 0) v->removeElementAt(0);
+    }
+    done = true;
+  });
+  int largest = 0;
+  while (!done) {
+    largest = std::max(largest, v->size());
+    EXPECT_LE(v->firstElementSlot(), v->capacity());
+  }
+  writer.join();
+  EXPECT_LE(largest, 1000);
+  EXPECT_EQ(v->size(), 1000);
 }
