@@ -99,13 +99,7 @@ class Mp3Decoder : public SoundDecoder {
 }  // namespace
 
 std::unique_ptr<SoundDecoder> openMp3Decoder(std::unique_ptr<SoundSource> source, std::string* why) {
-  auto decoder = std::make_unique<Mp3Decoder>(std::move(source));
-  std::string reason;
-  if (!decoder->open(&reason)) {
-    if (why) *why = reason;
-    return nullptr;
-  }
-  return decoder;
+  return openDecoderOn<Mp3Decoder>(std::move(source), why);
 }
 
 }  // namespace plat::sound

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/SoundSource.h"
@@ -43,6 +44,19 @@ class SoundDecoder {
 // What a file's name or a caller says the bytes are; the bytes themselves decide where they
 // tell (a WAV file named .mp3 is read as WAV), the hint where they don't.
 enum class SoundFormat { Unknown, Wave, Vorbis, Mp3, Module };
+
+// A decoder of type D made on the source and opened (D::open(std::string* why)); null with *why
+// when it won't open.
+template <class D>
+std::unique_ptr<SoundDecoder> openDecoderOn(std::unique_ptr<SoundSource> source, std::string* why) {
+  auto decoder = std::make_unique<D>(std::move(source));
+  std::string reason;
+  if (!decoder->open(&reason)) {
+    if (why) *why = reason;
+    return nullptr;
+  }
+  return decoder;
+}
 SoundFormat soundFormatOfName(const std::string& path);
 
 // The decoder for the source; null with *why when its bytes are none the game plays or damaged.

@@ -108,13 +108,7 @@ class VorbisDecoder : public SoundDecoder {
 }  // namespace
 
 std::unique_ptr<SoundDecoder> openVorbisDecoder(std::unique_ptr<SoundSource> source, std::string* why) {
-  auto decoder = std::make_unique<VorbisDecoder>(std::move(source));
-  std::string reason;
-  if (!decoder->open(&reason)) {
-    if (why) *why = reason;
-    return nullptr;
-  }
-  return decoder;
+  return openDecoderOn<VorbisDecoder>(std::move(source), why);
 }
 
 }  // namespace plat::sound

@@ -523,15 +523,20 @@ TEST_F(TableTest, BringingACardToFrontKeepsTheOthersInOrder) {
   EXPECT_EQ(sprites->at(tablekit::kDeck), table->m_deck.get());  // outside the range: untouched
 }
 
-TEST_F(TableTest, SchemesTintTheTableAndTheBacksWithoutCompounding) {
-  TempFolder dir;
+// An 8x8 felt of one grey, written as a GIF into dir and read back.
+lang::Ref<lang::Image> greyFelt(const TempFolder& dir) {
   fixtures::GifWriter gif(8, 8, {0x646464, 0x646464});
   gif.descriptor(0, 0, 8, 8);
   gif.image(std::vector<uint8_t>(64, 0), 2);
   const std::vector<uint8_t> bytes = gif.finish();
   std::ofstream(dir / "bg.gif", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  lang::Ref<lang::Image> bg = lang::make<lang::Image>(lang::String((dir / "bg.gif").c_str()));
+  return lang::make<lang::Image>(lang::String((dir / "bg.gif").c_str()));
+}
+
+TEST_F(TableTest, SchemesTintTheTableAndTheBacksWithoutCompounding) {
+  TempFolder dir;
+  lang::Ref<lang::Image> bg = greyFelt(dir);
   ASSERT_TRUE(bg->isLoaded());
   table->setBackground(bg.get());
   table->setCardFace(table->card(8), -1);
@@ -551,13 +556,7 @@ TEST_F(TableTest, SchemesTintTheTableAndTheBacksWithoutCompounding) {
 
 TEST_F(TableTest, TheFeltIsLetGoWithTheTableEvenByALateSetUp) {
   TempFolder dir;
-  fixtures::GifWriter gif(8, 8, {0x646464, 0x646464});
-  gif.descriptor(0, 0, 8, 8);
-  gif.image(std::vector<uint8_t>(64, 0), 2);
-  const std::vector<uint8_t> bytes = gif.finish();
-  std::ofstream(dir / "bg.gif", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  lang::Ref<lang::Image> bg = lang::make<lang::Image>(lang::String((dir / "bg.gif").c_str()));
+  lang::Ref<lang::Image> bg = greyFelt(dir);
   table->setBackground(bg.get());
   table->setScheme(4);
   ASSERT_TRUE(bg->isLoaded()) << "the table shows its tinted felt";
