@@ -210,7 +210,10 @@ TEST(Vector, SizeReadWhileAnotherThreadChangesIt) {
   int largest = 0;
   while (!done) {
     largest = std::max(largest, v->size());
-    EXPECT_LE(v->firstElementSlot(), v->capacity());
+    // Read the slot before the capacity: the capacity only grows here, so a later read bounds
+    // an earlier slot (the two reads of one comparison have no order of their own).
+    int slot = v->firstElementSlot();
+    EXPECT_LE(slot, v->capacity());
   }
   writer.join();
   EXPECT_LE(largest, 1000);
