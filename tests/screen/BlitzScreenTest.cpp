@@ -14,12 +14,8 @@
 
 namespace {
 
-using screen::areaMean;
-using screen::kLeft;
-using screen::kTop;
-using screen::pointAt;
-using screen::shoot;
-using screen::waitFor;
+using namespace screen;
+using BlitzScreen = ProgramRunTest;
 
 // The table's places (assets/layouts/blitz.dat).
 constexpr int kGridX = 30, kGridY = 22, kCellW = 66, kCellH = 86;
@@ -122,35 +118,24 @@ double cellPatch(const std::string& shot, int c, int r) {
   return areaMean(shot, kLeft + kGridX + kCellW * c + 8, kTop + kGridY + kCellH * r + 10, 40, 60, 85);
 }
 
-TEST(BlitzScreen, ChosenFromTheMenuDealtAndTheTotalsFollowTheClicks) {
-#ifndef QB_BIN_DIR
-  GTEST_SKIP() << "built without the program";
-#endif
-  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+TEST_F(BlitzScreen, ChosenFromTheMenuDealtAndTheTotalsFollowTheClicks) {
   const std::array<Grey, 10> masks = digitMasks();
   ASSERT_FALSE(masks[9].v.empty()) << "the totals' digits are read from the build's pictures";
-  screen::XServer server;
-  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
-  TempFolder dir;
-  screen::Program program(dir.path(), server.display());
-
-  ASSERT_TRUE(screen::waitForWindow());
-  std::string menu;
-  ASSERT_TRUE(screen::waitForMenu(dir, menu)) << "the main menu appears";
+  ASSERT_NO_FATAL_FAILURE(startOnMenu());
 
   // Blitz is the fourth game button of the left column; its table shows the empty grid with the
   // instructions over it, the first column's total beside them reading 0.
   pointAt(24 + 92, 128 + 3 * 58 + 21, "click 1");
-  const double title = screen::titleBand(menu);
+  const double title = titleBand(menu);
   std::string table;
   ASSERT_TRUE(waitFor(
       [&] {
         table = shoot(dir, "table.png");
-        return std::abs(screen::titleBand(table) - title) > 0.05 && columnTotal(table, masks, 0) == 0;
+        return std::abs(titleBand(table) - title) > 0.05 && columnTotal(table, masks, 0) == 0;
       },
       30000))
       << "the table with its totals";
-  ASSERT_TRUE(program.running());
+  ASSERT_TRUE(program->running());
 
   // The deal button on the bar fans the draw pile out, its top card face up (a court card
   // shows its picture, less white than a pip card but far from the felt's none). A table
@@ -204,7 +189,7 @@ TEST(BlitzScreen, ChosenFromTheMenuDealtAndTheTotalsFollowTheClicks) {
       },
       20000))
       << "first " << first << ", second " << second << ", row " << row;
-  EXPECT_TRUE(program.running());
+  EXPECT_TRUE(program->running());
 }
 
 }  // namespace

@@ -10,18 +10,20 @@
 namespace {
 
 using namespace screen;
+using DepthScreen = ProgramTest;
 
-// The main menu once it has settled (two screenshots in a row alike), or "" when it never does.
+// The main menu once it has settled (two screenshots in a row alike), or "" when it never does;
+// its settings in `dir`, where the screenshot is left.
 std::string settledMenu(const TempFolder& dir, int depth) {
-  XServer server(depth);
-  if (!server.running()) return "";
-  Program program(dir.path(), server.display());
+  Session s(depth);
+  if (!s.server.running()) return "";
+  s.start(dir.path());
   std::string previous;
-  if (!waitForWindow() || !waitForMenu(dir, previous)) return "";
+  if (!waitForWindow() || !waitForMenu(s.dir, previous)) return "";
   const std::string shot = dir / ("menu" + std::to_string(depth) + ".png");
   const bool settled = waitFor(
       [&] {
-        const std::string now = shoot(dir, "now.png");
+        const std::string now = shoot(s.dir, "now.png");
         const bool same = run("compare -metric AE " + now + " " + previous + " null: 2>&1") == "0";
         run("cp " + now + " " + previous + " && cp " + now + " " + shot);
         return same;
@@ -30,8 +32,7 @@ std::string settledMenu(const TempFolder& dir, int depth) {
   return settled ? shot : "";
 }
 
-TEST(DepthScreen, TheMenuAt16BitsLooksAsAt24) {
-  if (!haveTool("Xvfb") || !haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+TEST_F(DepthScreen, TheMenuAt16BitsLooksAsAt24) {
   TempFolder dir;
   const std::string at24 = settledMenu(dir, 24);
   ASSERT_FALSE(at24.empty()) << "the menu shows at 24 bits";

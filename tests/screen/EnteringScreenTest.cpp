@@ -10,48 +10,33 @@
 
 namespace {
 
-using screen::areaMean;
-using screen::kLeft;
-using screen::kTop;
-using screen::shoot;
-using screen::waitFor;
+using namespace screen;
+using EnteringScreen = ProgramRunTest;
 
 std::string at(int x, int y) { return std::to_string(kLeft + x) + " " + std::to_string(kTop + y); }
 
-TEST(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
-#ifndef QB_BIN_DIR
-  GTEST_SKIP() << "built without the program";
-#endif
-  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-  screen::XServer server;
-  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
+TEST_F(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
   // The pointer waits outside the window, which opens centred on the screen.
-  screen::run("xdotool mousemove 5 5");
-  TempFolder dir;
-  screen::Program program(dir.path(), server.display());
-  ASSERT_TRUE(screen::waitForWindow());
-  std::string menu;
-  ASSERT_TRUE(screen::waitForMenu(dir, menu));
+  run("xdotool mousemove 5 5");
+  ASSERT_NO_FATAL_FAILURE(startOnMenu());
   const int previewX = kLeft + 232, previewY = kTop + 202, previewW = 176, previewH = 134;
   ASSERT_LT(areaMean(menu, previewX, previewY, previewW, previewH, 85), 0.01);
 
   // One motion from outside onto Spider's button: the preview shows its cards.
-  screen::run("xdotool mousemove " + at(116, 149));
+  run("xdotool mousemove " + at(116, 149));
   EXPECT_TRUE(waitFor(
       [&] { return areaMean(shoot(dir, "hovered.png"), previewX, previewY, previewW, previewH, 85) > 0.03; },
       20000))
       << "the first motion into the window counts";
 
   // Out again, then in with a click at the same moment: Spider's table opens.
-  screen::run("xdotool mousemove 5 5");
-  screen::run("xdotool mousemove " + at(116, 160) + " click 1");
-  const double title = screen::titleBand(menu);
-  ASSERT_TRUE(
-      waitFor([&] { return std::abs(screen::titleBand(shoot(dir, "table.png")) - title) > 0.05; }, 30000))
-      << "the click made on entering counts";
+  run("xdotool mousemove 5 5");
+  run("xdotool mousemove " + at(116, 160) + " click 1");
+  std::string table;
+  ASSERT_TRUE(waitForTable(table)) << "the click made on entering counts";
 
   // Dealt, then column 1's top card flicked onto the felt in one quick gesture.
-  screen::run("xdotool mousemove " + at(64, 459) + " click 1");
+  run("xdotool mousemove " + at(64, 459) + " click 1");
   const auto topCard = [&](const std::string& shot) {
     return areaMean(shot, kLeft + 8, kTop + 200, 50, 50, 85);
   };
@@ -62,9 +47,9 @@ TEST(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
   ASSERT_TRUE(waitFor([&] { return feltAt(shoot(dir, "settled.png"), 300, 320) < 0.01; }, 20000));
   // The table takes presses once the deal has settled; a flick before that picks nothing up.
   for (int tries = 0; tries < 5; ++tries) {
-    screen::run("xdotool mousemove " + at(33, 240) + " mousedown 1 mousemove " + at(300, 320) + " mouseup 1");
+    run("xdotool mousemove " + at(33, 240) + " mousedown 1 mousemove " + at(300, 320) + " mouseup 1");
     // The pointer moves on with the button up: a card held by a lost release would follow it.
-    screen::run("xdotool mousemove " + at(450, 320));
+    run("xdotool mousemove " + at(450, 320));
     EXPECT_TRUE(waitFor(
         [&] {
           const std::string shot = shoot(dir, "flicked.png");
@@ -73,7 +58,7 @@ TEST(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
         20000))
         << "no card hangs from the pointer after a flick, try " << tries;
   }
-  EXPECT_TRUE(program.running());
+  EXPECT_TRUE(program->running());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,12 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using screen::areaMean;
-using screen::kLeft;
-using screen::kTop;
-using screen::pointAt;
-using screen::shoot;
-using screen::waitFor;
+using namespace screen;
+using LibraryScreen = ProgramRunTest;
 
 #ifdef QB_BIN_DIR
 const fs::path kBin = QB_BIN_DIR;
@@ -46,53 +41,32 @@ void writeFile(const std::string& path, const std::vector<char>& bytes) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Whether the frame shows the program's message box: its title bar's blue.
-bool boxShown(const std::string& shot) {
-  const std::string colours =
-      screen::run("convert " + shot + " -crop 640x480+" + std::to_string(kLeft) + "+" + std::to_string(kTop) +
-                  " +repage -format %c histogram:info:- 2>/dev/null");
-  return colours.find("#1F3F77") != std::string::npos;
-}
-
-TEST(LibraryScreen, AMissingEmptyOrDamagedLibraryIsToldInTheFrameAndTheProgramFails) {
-#ifndef QB_BIN_DIR
-  GTEST_SKIP() << "built without the program";
-#endif
-  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-  screen::XServer server;
-  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
+TEST_F(LibraryScreen, AMissingEmptyOrDamagedLibraryIsToldInTheFrameAndTheProgramFails) {
   struct Case {
     const char* what;
     int write;  // -1 no library, 0 empty, 1 one byte changed
   };
   for (const Case c : {Case{"missing", -1}, Case{"empty", 0}, Case{"a byte changed", 1}}) {
-    TempFolder dir;
-    const std::string folder = dir / "program";
+    TempFolder caseDir;
+    const std::string folder = caseDir / "program";
     fs::create_directories(folder);
     makeProgramFolder(folder);
     std::vector<char> bytes = c.write > 0 ? libraryBytes() : std::vector<char>();
     if (!bytes.empty()) bytes[bytes.size() / 2] ^= 0x04;
     if (c.write >= 0) writeFile(folder + "/tovrin.dll", bytes);
 
-    screen::Program program(dir.path(), server.display(), folder);
-    ASSERT_TRUE(screen::waitForWindow()) << c.what << ": the frame opens";
+    Program failing(caseDir.path(), server.display(), folder);
+    ASSERT_TRUE(waitForWindow()) << c.what << ": the frame opens";
     std::string shot;
-    ASSERT_TRUE(waitFor([&] { return boxShown(shot = shoot(dir, "box.png")); }, 20000))
+    ASSERT_TRUE(waitFor([&] { return boxShown(shot = shoot(caseDir, "box.png")); }, 20000))
         << c.what << ": the box is shown in the frame";
-    EXPECT_TRUE(program.running()) << c.what << ": it waits for the player";
+    EXPECT_TRUE(failing.running()) << c.what << ": it waits for the player";
     pointAt(320, 100, "key Return");
-    EXPECT_EQ(program.waitForExit(20000), 1) << c.what << ": the program ends, and says it failed";
+    EXPECT_EQ(failing.waitForExit(20000), 1) << c.what << ": the program ends, and says it failed";
   }
 }
 
-TEST(LibraryScreen, ALibraryCutShortAndRewrittenWhileTheProgramRunsDoesNoHarm) {
-#ifndef QB_BIN_DIR
-  GTEST_SKIP() << "built without the program";
-#endif
-  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-  screen::XServer server;
-  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
-  TempFolder dir;
+TEST_F(LibraryScreen, ALibraryCutShortAndRewrittenWhileTheProgramRunsDoesNoHarm) {
   const std::string folder = dir / "program";
   fs::create_directories(folder);
   makeProgramFolder(folder);
@@ -100,9 +74,8 @@ TEST(LibraryScreen, ALibraryCutShortAndRewrittenWhileTheProgramRunsDoesNoHarm) {
   std::vector<char> bytes = libraryBytes();
   writeFile(library, bytes);
 
-  screen::Program program(dir.path(), server.display(), folder);
-  std::string menu;
-  ASSERT_TRUE(screen::waitForMenu(dir, menu, 30000)) << "the main menu appears";
+  start("", folder);
+  ASSERT_TRUE(waitForMenu(dir, menu, 30000)) << "the main menu appears";
 
   // A rebuild rewrites the file in place: first cut short, then new bytes.
   ASSERT_EQ(truncate(library.c_str(), static_cast<off_t>(bytes.size() / 2)), 0);
@@ -112,12 +85,8 @@ TEST(LibraryScreen, ALibraryCutShortAndRewrittenWhileTheProgramRunsDoesNoHarm) {
   fs::rename(library + ".half", library);
 
   // The next screen reads its pictures from the library the program holds.
-  pointAt(24 + 92, 128 + 21, "click 1");
-  const double title = screen::titleBand(menu);
-  EXPECT_TRUE(
-      waitFor([&] { return std::abs(screen::titleBand(shoot(dir, "table.png")) - title) > 0.05; }, 30000))
-      << "Spider's table is shown";
-  EXPECT_TRUE(program.running()) << "the program is still there";
+  EXPECT_TRUE(openSpider()) << "Spider's table is shown";
+  EXPECT_TRUE(program->running()) << "the program is still there";
 }
 
 }  // namespace

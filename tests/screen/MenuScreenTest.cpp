@@ -9,28 +9,12 @@
 
 namespace {
 
-using screen::areaMean;
-using screen::kLeft;
-using screen::kTop;
-using screen::pointAt;
-using screen::Program;
-using screen::shoot;
-using screen::waitFor;
+using namespace screen;
+using MenuScreen = ProgramRunTest;
 
-TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
-#ifndef QB_BIN_DIR
-  GTEST_SKIP() << "built without the program";
-#endif
-  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-  screen::XServer server;
-  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
-  TempFolder dir;
-  Program program(dir.path(), server.display());
-
-  ASSERT_TRUE(screen::waitForWindow()) << "the window takes its title from the resource library";
+TEST_F(MenuScreen, MenuPreviewTableAndBackThenExit) {
   // The menu has loaded once its picture fills the frame: the title band is far from black.
-  std::string menu;
-  ASSERT_TRUE(screen::waitForMenu(dir, menu)) << "the main menu appears";
+  ASSERT_NO_FATAL_FAILURE(startOnMenu());
   EXPECT_LT(areaMean(menu, 0, 0, 150, 150), 0.01) << "the desktop around the centred frame stays black";
   // The preview window is empty: no white card faces in it.
   const int previewX = kLeft + 232, previewY = kTop + 202, previewW = 176, previewH = 134;
@@ -61,14 +45,8 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
   // Spider's button opens its table: the felt covers the menu's title band.
   pointAt(24 + 92, 128 + 21, "click 1");
   std::string table;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        table = shoot(dir, "table.png");
-        return std::abs(screen::titleBand(table) - screen::titleBand(menu)) > 0.05;
-      },
-      20000))
-      << "the game's table replaces the menu";
-  ASSERT_TRUE(program.running());
+  ASSERT_TRUE(waitForTable(table)) << "the game's table replaces the menu";
+  ASSERT_TRUE(program->running());
 
   // The menu button on the table's bar opens the shared popup at (499, 250); its Main Menu
   // entry (the sixth) brings the main menu back. The table opens with its instructions up,
@@ -88,14 +66,14 @@ TEST(MenuScreen, MenuPreviewTableAndBackThenExit) {
   EXPECT_TRUE(waitFor(
       [&] {
         const std::string back = shoot(dir, "back.png");
-        return std::abs(screen::titleBand(back) - screen::titleBand(menu)) < 0.01;
+        return std::abs(titleBand(back) - titleBand(menu)) < 0.01;
       },
       20000))
       << "the popup's Main Menu entry returns to the main menu";
-  ASSERT_TRUE(program.running());
+  ASSERT_TRUE(program->running());
 
   pointAt(512 + 52, 436 + 16, "click 1");
-  EXPECT_EQ(program.waitForExit(20000), 0) << "the exit button ends the program";
+  EXPECT_EQ(program->waitForExit(20000), 0) << "the exit button ends the program";
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -127,5 +131,76 @@ inline bool waitForMenu(const TempFolder& dir, std::string& menu, int millisecon
       },
       milliseconds);
 }
+
+// Whether the frame shows the program's message box: its title bar's blue.
+inline bool boxShown(const std::string& shot) {
+  const std::string colours = run("convert " + shot + " -crop 640x480+" + std::to_string(kLeft) + "+" +
+                                  std::to_string(kTop) + " +repage -format %c histogram:info:- 2>/dev/null");
+  return colours.find("#1F3F77") != std::string::npos;
+}
+
+// One run of the program: an X server of its own (which DISPLAY then names) and a folder of
+// its own for its settings and the screenshots.
+struct Session {
+  explicit Session(int depth = 24) : server(depth) {}
+  // Starts the program with its settings in `configHome` (the session's folder when empty) and
+  // from `folder` (its build folder when empty).
+  Program& start(const std::string& configHome = "", const std::string& folder = "") {
+    program.emplace(configHome.empty() ? dir.path() : configHome, server.display(), folder);
+    return *program;
+  }
+  // Starts the program and waits for its window and then its main menu, leaving the menu's
+  // screenshot in `menu`; a fatal failure when one of them never shows.
+  void startOnMenu(const std::string& configHome = "") {
+    ASSERT_TRUE(server.running()) << "the X server starts";
+    start(configHome);
+    ASSERT_TRUE(waitForWindow()) << "the window takes its title from the resource library";
+    ASSERT_TRUE(waitForMenu(dir, menu)) << "the main menu appears";
+  }
+  // Waits until a table's felt has taken the place of the menu's title band (the menu's
+  // screenshot in `menu`), leaving the table's screenshot in `table`.
+  bool waitForTable(std::string& table, int milliseconds = 30000) {
+    const double title = titleBand(menu);
+    return waitFor(
+        [&] {
+          table = shoot(dir, "table.png");
+          return std::abs(titleBand(table) - title) > 0.05;
+        },
+        milliseconds);
+  }
+  // Spider's button (the first game button) clicked, and its table awaited.
+  bool openSpider() {
+    pointAt(24 + 92, 128 + 21, "click 1");
+    std::string table;
+    return waitForTable(table);
+  }
+
+  XServer server;
+  TempFolder dir;
+  std::optional<Program> program;
+  std::string menu;
+};
+
+// Tests of the program itself: skipped where the build has no program or the machine lacks the
+// tools that run and watch it.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef QB_BIN_DIR
+    GTEST_SKIP() << "built without the program";
+#endif
+    if (!haveTool("Xvfb") || !haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
+  }
+};
+
+// A test of one run of the program, whose session (its X server started) the test is; skipped
+// when no X server starts.
+class ProgramRunTest : public ProgramTest, public Session {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (!IsSkipped() && !server.running()) GTEST_SKIP() << "needs Xvfb";
+  }
+};
 
 }  // namespace screen

@@ -2,19 +2,14 @@
 // card dragged with the mouse follows the pointer and flies home when dropped on the felt.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "ProgramSession.h"
 
 namespace {
 
-using screen::areaMean;
-using screen::kLeft;
-using screen::kTop;
-using screen::pointAt;
-using screen::shoot;
-using screen::waitFor;
+using namespace screen;
+using SpiderScreen = ProgramRunTest;
 
 // Column 1's face-up top card after a deal (five face down under it): x 4-62, y 180-260.
 constexpr int kTopCardX = 33, kTopCardY = 240;
@@ -28,26 +23,12 @@ double heldPatch(const std::string& shot) {
 }
 double topCardPatch(const std::string& shot) { return areaMean(shot, kLeft + 8, kTop + 200, 50, 50, 85); }
 
-TEST(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
-#ifndef QB_BIN_DIR
-  GTEST_SKIP() << "built without the program";
-#endif
-  if (!screen::haveProgramTools()) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick";
-  screen::XServer server;
-  if (!server.running()) GTEST_SKIP() << "needs Xvfb";
-  TempFolder dir;
-  screen::Program program(dir.path(), server.display());
-
-  ASSERT_TRUE(screen::waitForWindow());
-  std::string menu;
-  ASSERT_TRUE(screen::waitForMenu(dir, menu)) << "the main menu appears";
+TEST_F(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
+  ASSERT_NO_FATAL_FAILURE(startOnMenu());
 
   // Spider is the first game button; its table replaces the menu's title band with felt.
-  pointAt(24 + 92, 128 + 21, "click 1");
-  const double title = screen::titleBand(menu);
-  ASSERT_TRUE(
-      waitFor([&] { return std::abs(screen::titleBand(shoot(dir, "table.png")) - title) > 0.05; }, 20000));
-  ASSERT_TRUE(program.running());
+  ASSERT_TRUE(openSpider());
+  ASSERT_TRUE(program->running());
 
   // The deal button on the bar; the deal takes a few seconds of flying cards.
   pointAt(14 + 50, 446 + 13, "click 1");
@@ -66,7 +47,7 @@ TEST(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
   // picks nothing up, and it is tried again.
   auto dragToFelt = [&] {
     pointAt(kTopCardX, kTopCardY);
-    screen::run("xdotool mousedown 1");
+    run("xdotool mousedown 1");
     for (int k = 1; k <= 10; ++k) {
       pointAt(kTopCardX + (kFeltX - kTopCardX) * k / 10, kTopCardY + (kFeltY - kTopCardY) * k / 10);
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
@@ -75,12 +56,12 @@ TEST(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
     // each run: a king, queen or jack shows its picture there, less white than a pip card's
     // face but far from the felt's none.
     if (waitFor([&] { return heldPatch(shoot(dir, "held.png")) > 0.15; }, 8000)) return true;
-    screen::run("xdotool mouseup 1");
+    run("xdotool mouseup 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return false;
   };
   EXPECT_TRUE(waitFor(dragToFelt, 90000)) << "the held card follows the pointer";
-  screen::run("xdotool mouseup 1");
+  run("xdotool mouseup 1");
   EXPECT_TRUE(waitFor(
       [&] {
         const std::string after = shoot(dir, "dropped.png");
@@ -88,7 +69,7 @@ TEST(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
       },
       20000))
       << "dropped on the felt, the card flies back to its column";
-  EXPECT_TRUE(program.running());
+  EXPECT_TRUE(program->running());
 }
 
 }  // namespace
