@@ -14,7 +14,9 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/ConfigFolder.h"
@@ -166,6 +168,65 @@ class OpenLock {
   int fd_;
 };
 
+struct FileId {
+  dev_t dev;
+  ino_t ino;
+  bool operator==(const FileId&) const = default;
+};
+
+// Every key and value a database holds, read row by row (a damaged file gives what can be
+// read).
+struct Contents {
+  struct Row {
+    std::string path, name;
+    uint32_t type;
+    std::vector<uint8_t> data;
+  };
+  std::vector<std::string> keys;
+  std::vector<Row> values;
+
+  void read(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT path FROM registry_key", -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (p) keys.emplace_back(p);
+      }
+    }
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT path, name, type, data FROM registry_value", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const int64_t type = sqlite3_column_int64(stmt, 2);
+        const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 3));
+        const int size = sqlite3_column_bytes(stmt, 3);
+        if (!p || !n || type < 0 || type > 0xFFFFFFFFll || size < 0 || static_cast<size_t>(size) > kMaxValueBytes)
+          continue;
+        values.push_back({p, n, static_cast<uint32_t>(type),
+                          std::vector<uint8_t>(data, data + (data ? size : 0))});
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+
+  bool empty() const { return keys.empty() && values.empty(); }
+
+  // A value's key may be missing from a damaged file: the copy makes it.
+  std::shared_ptr<SettingsStore> toMemory() const {
+    auto copy = std::make_shared<MemorySettingsStore>();
+    copy->open("");
+    for (const std::string& key : keys) copy->createKey(key);
+    for (const Row& row : values) {
+      copy->createKey(row.path);
+      copy->writeValue(row.path, row.name, row.type, row.data);
+    }
+    return copy;
+  }
+};
+
 }  // namespace
 
 struct SettingsDatabase::Impl {
@@ -258,6 +319,8 @@ struct SettingsDatabase::Impl {
   bool doomed = false;  // something in the open transaction failed: it must not commit
   std::function<void()> changeHook;
   std::string problem;  // why changes can't be kept; empty while they can
+  std::optional<Contents> rescued;  // what a file taken away held, when it can't be made again
+  std::vector<std::pair<const char*, FileId>> journals;
 
   ~Impl() { closeDb(); }
 
@@ -371,8 +434,23 @@ struct SettingsDatabase::Impl {
     closeDb();
     path = file;
     problem.clear();
+    rescued.reset();
     if (!createPrivateFile(path, problem)) return refused();
     OpenLock lock(path);
+    return openLocked();
+  }
+
+  // The journal files of the open database, as they were when it was opened.
+  void noteJournals() {
+    journals.clear();
+    for (const char* suffix : {"-wal", "-shm"}) {
+      struct stat st {};
+      if (stat((path + suffix).c_str(), &st) == 0) journals.emplace_back(suffix, FileId{st.st_dev, st.st_ino});
+    }
+  }
+
+  // With the open lock held and `path` made.
+  bool openLocked() {
     std::string reason;
     Opened opened = tryOpen(reason);
     if (opened == Opened::kDamaged) {
@@ -388,7 +466,106 @@ struct SettingsDatabase::Impl {
       problem = path + ": " + reason;
       return refused();
     }
+    noteJournals();
     return true;
+  }
+
+  // The file open is no longer the one at its path (deleted, renamed or replaced, or its
+  // folder removed): every change from now on would go into a file no one reaches again. It
+  // is opened again at its path, and a file found empty there (made anew, or in place of a
+  // damaged one) is given everything this one held. Called before a change, outside any
+  // transaction.
+  void followMoved() {
+    if (!db || depth > 0) return;
+    int moved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) return;
+    Contents held;
+    held.read(db);
+    const std::string file = path;
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos || slash == 0 ? std::string() : file.substr(0, slash);
+    // Only a folder that is gone is made (the folder of a linked file is the user's own).
+    if (!folder.empty() && !exists(folder) && !makePrivateFolder(folder)) {
+      lostFile(held, failure(folder, errno));
+      return;
+    }
+    OpenLock lock(file);
+    closeDb();
+    // SQLite leaves the journal of a moved file where it is. Those under the name that are
+    // still the ones this store used belong to the old file: a new file must not replay them.
+    for (const auto& [suffix, id] : journals) {
+      struct stat st {};
+      if (stat((file + suffix).c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino} == id)
+        unlink((file + suffix).c_str());
+    }
+    problem.clear();
+    if (!createPrivateFile(path, problem) || !openLocked()) {
+      const std::string why = problem;
+      problem.clear();
+      lostFile(held, why);
+      return;
+    }
+    if (isEmpty()) {
+      if (!restore(held)) {
+        lostFile(held, path + ": " + (problem.empty() ? std::string("the file could not be written") : problem));
+        return;
+      }
+      std::fprintf(stderr, "settings: %s was taken away while the game ran; made it again with what it held\n",
+                   path.c_str());
+    } else {
+      std::fprintf(stderr, "settings: %s was replaced while the game ran; going on with the file there now\n",
+                   path.c_str());
+    }
+  }
+
+  // The file could not be made again: changes fail from now on with the reason, and what it
+  // held stays readable for a copy in memory.
+  void lostFile(const Contents& held, const std::string& why) {
+    closeDb();
+    problem = why;
+    rescued = held;
+    std::fprintf(stderr, "settings: can't save to %s\n", problem.c_str());
+  }
+
+  bool isEmpty() {
+    sqlite3_stmt* stmt = nullptr;
+    bool empty = false;
+    if (sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM registry_key) + (SELECT count(*) FROM registry_value)",
+                           -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      empty = sqlite3_column_int64(stmt, 0) == 0;
+    }
+    sqlite3_finalize(stmt);
+    return empty;
+  }
+
+  // Everything held, written in one transaction.
+  bool restore(const Contents& held) {
+    if (const int rc = exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+      noteFailure(rc);
+      return false;
+    }
+    bool ok = true;
+    auto insertKey = [&](std::string_view key) {
+      for (std::string_view p = key; ok && !p.empty(); p = parentOf(p)) {
+        Query q(*this, kInsertKey);
+        ok = q.text(1, p).text(2, parentOf(p)).text(3, leafOf(p)).step() == SQLITE_DONE;
+      }
+    };
+    for (const std::string& key : held.keys) insertKey(key);
+    for (const Contents::Row& row : held.values) {
+      insertKey(row.path);
+      if (!ok) break;
+      Query q(*this, kWriteValue);
+      ok = q.text(1, row.path).text(2, row.name).integer(3, row.type).blob(4, row.data).step() == SQLITE_DONE;
+    }
+    if (ok) {
+      const int rc = exec("COMMIT");
+      if (rc == SQLITE_OK) return true;
+      noteFailure(rc);
+    }
+    if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
+    return false;
   }
 
   bool refused() {
@@ -401,12 +578,10 @@ struct SettingsDatabase::Impl {
   // lies in its file).
   static std::shared_ptr<SettingsStore> readOnlyCopy(sqlite3* open, const std::string& file) {
     sqlite3* db = open;
-    auto copy = std::make_shared<MemorySettingsStore>();
-    copy->open("");
     if (!db) {
       struct stat st {};
       // No file yet: nothing to read, nothing lost.
-      if (stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return copy;
+      if (stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return Contents().toMemory();
       if (!S_ISREG(st.st_mode)) return nullptr;
       for (const std::string& name : {file, "file:" + file + "?immutable=1"}) {
         const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
@@ -420,34 +595,10 @@ struct SettingsDatabase::Impl {
       if (!db) return nullptr;
       sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(kMaxValueBytes + 64 * 1024));
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT path FROM registry_key", -1, &stmt, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (p) copy->createKey(p);
-      }
-    }
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT path, name, type, data FROM registry_value", -1, &stmt, nullptr) ==
-        SQLITE_OK) {
-      while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        const int64_t type = sqlite3_column_int64(stmt, 2);
-        const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 3));
-        const int size = sqlite3_column_bytes(stmt, 3);
-        if (!p || !n || type < 0 || type > 0xFFFFFFFFll || size < 0 || static_cast<size_t>(size) > kMaxValueBytes)
-          continue;
-        // A value's key may be missing from a damaged file; the copy makes it.
-        copy->createKey(p);
-        copy->writeValue(p, n, static_cast<uint32_t>(type),
-                         std::span<const uint8_t>(data, data ? static_cast<size_t>(size) : 0));
-      }
-    }
-    sqlite3_finalize(stmt);
+    Contents contents;
+    contents.read(db);
     if (db != open) sqlite3_close(db);
-    return copy;
+    return contents.toMemory();
   }
 };
 
@@ -466,6 +617,7 @@ bool SettingsDatabase::open(std::string_view keyPath) {
     return impl_->refused();
   }
   impl_->path = folder + "/" + kFileName;
+  impl_->rescued.reset();
   if (!makePrivateFolder(folder)) {
     impl_->problem = failure(folder, errno);
     return impl_->refused();
@@ -503,6 +655,7 @@ bool SettingsDatabase::keyExists(std::string_view path) {
 
 bool SettingsDatabase::createKey(std::string_view path) {
   std::lock_guard lock(impl_->mutex);
+  impl_->followMoved();
   if (!impl_->db) return false;
   // Reads create their key too, so the common case (it exists) must not take the write lock.
   if (keyExists(path)) return true;
@@ -517,6 +670,7 @@ bool SettingsDatabase::createKey(std::string_view path) {
 
 bool SettingsDatabase::deleteKey(std::string_view path) {
   std::lock_guard lock(impl_->mutex);
+  impl_->followMoved();
   if (!impl_->db || path.empty()) return false;
   return transaction([&] {
     if (!keyExists(path)) return false;
@@ -559,6 +713,7 @@ std::optional<StoredValue> SettingsDatabase::readValue(std::string_view path, st
 bool SettingsDatabase::writeValue(std::string_view path, std::string_view name, uint32_t type,
                                   std::span<const uint8_t> data) {
   std::lock_guard lock(impl_->mutex);
+  impl_->followMoved();
   if (!impl_->db || (impl_->depth > 0 && impl_->doomed)) return false;
   if (data.size() > kMaxValueBytes || !keyExists(path)) return false;
   Impl::Query q(*impl_, kWriteValue);
@@ -567,6 +722,7 @@ bool SettingsDatabase::writeValue(std::string_view path, std::string_view name, 
 
 bool SettingsDatabase::deleteValue(std::string_view path, std::string_view name) {
   std::lock_guard lock(impl_->mutex);
+  impl_->followMoved();
   if (!impl_->db || (impl_->depth > 0 && impl_->doomed)) return false;
   Impl::Query q(*impl_, kDeleteValue);
   return q.text(1, path).text(2, name).run() && sqlite3_changes(impl_->db) > 0;
@@ -594,6 +750,7 @@ std::optional<std::vector<NamedValue>> SettingsDatabase::values(std::string_view
 bool SettingsDatabase::transaction(const std::function<bool()>& body) {
   std::lock_guard lock(impl_->mutex);
   Impl& d = *impl_;
+  d.followMoved();
   if (!d.db) return false;
   if (d.depth > 0) {
     const bool ok = body();
@@ -636,6 +793,7 @@ std::string SettingsDatabase::saveProblem() const {
 std::shared_ptr<SettingsStore> SettingsDatabase::copyToMemory() {
   std::lock_guard lock(impl_->mutex);
   if (impl_->path.empty()) return nullptr;
+  if (!impl_->db && impl_->rescued) return impl_->rescued->toMemory();
   return Impl::readOnlyCopy(impl_->db, impl_->path);
 }
 

@@ -435,4 +435,127 @@ TEST(SettingsDatabase, AStoreThatCantBeOpenedIsReadIntoMemory) {
   EXPECT_EQ(readText(db, "NAME"), "Ann") << "the copy is the database's own";
 }
 
+// The file taken from under a running game (deleted with its folder or alone, renamed away,
+// replaced): the next change finds the file at its path again, made anew with everything the
+// store held when nothing else is there, so neither what was stored before nor the session's
+// changes end in a file no one can reach.
+TEST(SettingsDatabase, AFileTakenAwayWhileOpenIsMadeAgainWithWhatItHeld) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder, const std::string& file)> act;
+    const char* keptOld;  // what the reopened file then holds for OLD
+    bool movedAside;      // the replacement was damaged and moved aside
+  };
+  const Case cases[] = {
+      {"the file deleted", [](const std::string&, const std::string& f) { fs::remove(f); }, "old", false},
+      {"the file and its journals deleted",
+       [](const std::string&, const std::string& f) {
+         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(f + suffix);
+       },
+       "old", false},
+      {"the folder removed", [](const std::string& d, const std::string&) { fs::remove_all(d); }, "old", false},
+      {"the file renamed", [](const std::string& d, const std::string& f) { fs::rename(f, d + "/old.sqlite"); },
+       "old", false},
+      {"garbage put in its place",
+       [](const std::string& d, const std::string& f) {
+         writeFile(d + "/garbage", std::string(5000, 'g'));
+         fs::rename(d + "/garbage", f);
+       },
+       "old", true},
+      {"another store put in its place",
+       [](const std::string& d, const std::string& f) {
+         {
+           plat::SettingsDatabase other;
+           ASSERT_TRUE(other.openFile(d + "/other.sqlite"));
+           ASSERT_TRUE(writeText(other, "OLD", "other"));
+         }
+         fs::rename(d + "/other.sqlite", f);
+       },
+       "other", false},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    const std::string folder = home / "cfg";
+    ASSERT_TRUE(plat::makePrivateFolder(folder));
+    const std::string file = folder + "/settings.sqlite";
+    {
+      plat::SettingsDatabase db;
+      ASSERT_TRUE(db.openFile(file)) << c.name;
+      ASSERT_TRUE(writeText(db, "OLD", "old")) << c.name;
+      for (int i = 0; i < 100; ++i) ASSERT_TRUE(writeText(db, "K" + std::to_string(i), std::string(100, 'v')));
+      c.act(folder, file);
+      testing::internal::CaptureStderr();
+      EXPECT_TRUE(writeText(db, "NEW", "new")) << c.name;
+      EXPECT_TRUE(db.transaction([&] { return writeText(db, "NEWER", "newer"); })) << c.name;
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(db.saveProblem(), "") << c.name;
+      EXPECT_EQ(readText(db, "OLD"), c.keptOld) << c.name;
+    }
+    ASSERT_TRUE(fs::is_regular_file(file)) << c.name << ": the file is back at its path";
+    testing::internal::CaptureStderr();
+    plat::SettingsDatabase again;
+    ASSERT_TRUE(again.openFile(file)) << c.name;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "") << c.name << ": the file made again is whole";
+    EXPECT_EQ(filesStartingWith(folder, "settings.sqlite.damaged-").size(), c.movedAside ? 1u : 0u) << c.name;
+    EXPECT_EQ(readText(again, "OLD"), c.keptOld) << c.name;
+    EXPECT_EQ(readText(again, "NEW"), "new") << c.name;
+    EXPECT_EQ(readText(again, "NEWER"), "newer") << c.name;
+    EXPECT_EQ(readText(again, "K99"), std::string(c.keptOld) == "old" ? std::string(100, 'v') : "<none>") << c.name;
+  }
+}
+
+// Two copies of the game have the file open when it is deleted: the first to change makes it
+// again, the other goes on in that file, and the journal the new file has is not the old one's.
+TEST(SettingsDatabase, AFileTakenAwayFromTwoCopiesIsMadeAgainOnce) {
+  TempFolder dir;
+  const std::string file = dir / "settings.sqlite";
+  plat::SettingsDatabase first, second;
+  ASSERT_TRUE(first.openFile(file));
+  ASSERT_TRUE(second.openFile(file));
+  ASSERT_TRUE(writeText(first, "OLD", "old"));
+  fs::remove(file);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(writeText(first, "A", "first"));
+  EXPECT_TRUE(writeText(second, "B", "second"));
+  EXPECT_TRUE(writeText(first, "A2", "first again"));
+  testing::internal::GetCapturedStderr();
+  for (plat::SettingsDatabase* db : {&first, &second}) {
+    EXPECT_EQ(readText(*db, "OLD"), "old");
+    EXPECT_EQ(readText(*db, "A"), "first");
+    EXPECT_EQ(readText(*db, "B"), "second");
+    EXPECT_EQ(readText(*db, "A2"), "first again");
+  }
+  first.close();
+  second.close();
+  testing::internal::CaptureStderr();
+  plat::SettingsDatabase again;
+  ASSERT_TRUE(again.openFile(file));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(readText(again, "B"), "second");
+  EXPECT_EQ(readText(again, "A2"), "first again");
+}
+
+// The folder can't be made again (a file stands where it was): the change fails with the
+// reason, and what the store held can still be read into memory for the session.
+TEST(SettingsDatabase, AFileTakenAwayThatCantBeMadeAgainIsReadIntoMemory) {
+  TempFolder home;
+  const std::string folder = home / "cfg";
+  ASSERT_TRUE(plat::makePrivateFolder(folder));
+  const std::string file = folder + "/settings.sqlite";
+  plat::SettingsDatabase db;
+  ASSERT_TRUE(db.openFile(file));
+  ASSERT_TRUE(writeText(db, "OLD", "old"));
+  fs::remove_all(folder);
+  writeFile(folder, "a file where the folder was");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(writeText(db, "NEW", "new"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(db.saveProblem().find(folder), std::string::npos) << db.saveProblem();
+  auto copy = db.copyToMemory();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(readText(*copy, "OLD"), "old");
+  EXPECT_EQ(fileBytes(folder), "a file where the folder was") << "nothing written over what stands there";
+}
+
 }  // namespace
