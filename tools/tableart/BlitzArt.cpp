@@ -129,14 +129,14 @@ std::unique_ptr<artkit::Canvas> makeBlitzResults() {
 
 std::unique_ptr<artkit::Canvas> makeTotalDigits() {
   static const char* const kGlyphs[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-  const DigitLook look{15.5, 15.5 * 1.2, 15, 15 - 15.5 * 0.75, artkit::hex(0xFFFFFF), ink::cream};
+  const DigitLook look{16, 16 * 1.2, 15.5, 15.5 - 16 * 0.75, artkit::hex(0xFFFFFF), ink::cream, 1.05};
   return makeDigitStrip(kGlyphs, 10, kTotalDigitW, kTotalDigitH, look);
 }
 
 std::unique_ptr<artkit::Canvas> makeBonusDigits() {
   static const char* const kGlyphs[15] = {":", "-", "$", ",", ".", "0", "1", "2",
                                           "3", "4", "5", "6", "7", "8", "9"};
-  const DigitLook look{21, 21 * 1.2, 20, 20 - 21 * 0.75, artkit::hex(0xFFF6C8), ink::gold};
+  const DigitLook look{22, 21 * 1.2, 20.5, 20.5 - 22 * 0.75, artkit::hex(0xFFF6C8), ink::gold, 1.12};
   return makeDigitStrip(kGlyphs, 15, kBonusDigitW, kBonusDigitH, look);
 }
 

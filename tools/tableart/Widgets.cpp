@@ -1,6 +1,8 @@
 #include "tools/tableart/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "tools/artkit/Font.h"
 #include "tools/artkit/Shapes.h"
@@ -157,6 +159,48 @@ std::unique_ptr<artkit::Canvas> makeConfirmBox() {
   return c;
 }
 
+namespace {
+
+// The outline of one glyph centred on x. Every cell of a strip is as wide as the widest digit,
+// so the label face's "1", a narrow stem and flag, would stand alone in its cell ("1 0"): it is
+// given a foot as wide as the other digits, as tabular figures have, and centred by its ink.
+void footedPath(cairo_t* cr, const char* glyph, double x, double base) {
+  if (std::string(glyph) != "1") {
+    artkit::textPath(cr, glyph, x, base, artkit::Align::Center);
+    return;
+  }
+  const artkit::TextBox one = artkit::measure(cr, "1");
+  const double stem = artkit::measure(cr, "l").width;  // the face's upright stroke
+  const double footW = artkit::measure(cr, "0").width * 0.74;
+  const double footH = stem * 0.72;
+  // The foot centres on the stem; the whole ink (flag to foot) centres on x.
+  const double stemMid = one.xBearing + one.width - stem / 2;
+  const double inkLeft = std::min(one.xBearing, stemMid - footW / 2);
+  const double inkRight = std::max(one.xBearing + one.width, stemMid + footW / 2);
+  const double ox = x - (inkLeft + inkRight) / 2;
+  cairo_move_to(cr, ox, base);
+  cairo_text_path(cr, "1");
+  // Drawn in the turning of the glyph's outer contour, so that the two fill as one shape.
+  const double left = ox + stemMid - footW / 2, right = left + footW;
+  cairo_move_to(cr, left, base);
+  cairo_line_to(cr, left, base - footH);
+  cairo_line_to(cr, right, base - footH);
+  cairo_line_to(cr, right, base);
+  cairo_close_path(cr);
+}
+
+// Digits are set wider than the face draws them, so that they fill their cells as a display
+// face's figures would; the path keeps the stretch, the rim drawn on it later does not.
+void glyphPath(cairo_t* cr, const char* glyph, double x, double base, double stretch) {
+  cairo_save(cr);
+  cairo_translate(cr, x, 0);
+  cairo_scale(cr, stretch, 1);
+  footedPath(cr, glyph, 0, base);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
 std::unique_ptr<artkit::Canvas> makeDigitStrip(const char* const* glyphs, int count, int w, int h,
                                                const DigitLook& look) {
   auto c = std::make_unique<artkit::Canvas>(count * w, h);
@@ -174,14 +218,16 @@ std::unique_ptr<artkit::Canvas> makeDigitStrip(const char* const* glyphs, int co
       const artkit::TextBox ink = artkit::measure(cr, glyph);
       cx = (i + 1) * w - 2.0 - ink.width / 2;  // room for the rim and the shadow
     }
+    const bool digit = i >= count - 10;
+    const double stretch = digit ? look.stretch : 1.0;
     cairo_new_path(cr);
-    artkit::textPath(cr, glyph, cx + 0.8, look.base + 1.2, artkit::Align::Center);
+    glyphPath(cr, glyph, cx + 0.8, look.base + 1.2, stretch);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
     cairo_set_line_width(cr, 2.4);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
-    artkit::textPath(cr, glyph, cx, look.base, artkit::Align::Center);
+    glyphPath(cr, glyph, cx, look.base, stretch);
     setColor(cr, artkit::hex(0x20140A));
     cairo_set_line_width(cr, 1.8);
     cairo_stroke_preserve(cr);
@@ -198,7 +244,7 @@ std::unique_ptr<artkit::Canvas> makeDigitStrip(const char* const* glyphs, int co
 std::unique_ptr<artkit::Canvas> makeDigits() {
   static const char* const kGlyphs[15] = {":", "-", "$", ",", ".", "0", "1", "2",
                                           "3", "4", "5", "6", "7", "8", "9"};
-  const DigitLook look{19, 23, 18, 4, {1.0, 0.97, 0.84, 1}, {0.94, 0.78, 0.40, 1}};
+  const DigitLook look{20, 23, 18.5, 4, {1.0, 0.97, 0.84, 1}, {0.94, 0.78, 0.40, 1}, 1.1};
   return makeDigitStrip(kGlyphs, 15, kDigitW, kDigitH, look);
 }
 

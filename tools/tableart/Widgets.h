@@ -38,6 +38,7 @@ std::unique_ptr<artkit::Canvas> makeConfirmBox();
 struct DigitLook {
   double size, separatorSize, base, gradientTop;
   artkit::Rgba top, bottom;
+  double stretch = 1.0;  // the digits' width over the face's own
 };
 std::unique_ptr<artkit::Canvas> makeDigitStrip(const char* const* glyphs, int count, int w, int h,
                                                const DigitLook& look);
