@@ -129,7 +129,7 @@ std::unique_ptr<artkit::Canvas> makeBlitzResults() {
 
 std::unique_ptr<artkit::Canvas> makeTotalDigits() {
   static const char* const kGlyphs[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-  const DigitLook look{16, 16 * 1.2, 15.5, 15.5 - 16 * 0.75, artkit::hex(0xFFFFFF), ink::cream, 1.05};
+  const DigitLook look{16, 16 * 1.2, 15.5, 15.5 - 16 * 0.75, artkit::hex(0xFFFFFF), ink::cream, 1.12};
   return makeDigitStrip(kGlyphs, 10, kTotalDigitW, kTotalDigitH, look);
 }
 

@@ -162,30 +162,47 @@ std::unique_ptr<artkit::Canvas> makeConfirmBox() {
 namespace {
 
 // The outline of one glyph centred on x. Every cell of a strip is as wide as the widest digit,
-// so the label face's "1", a narrow stem and flag, would stand alone in its cell ("1 0"): it is
-// given a foot as wide as the other digits, as tabular figures have, and centred by its ink.
+// and the label face's "1", a narrow stem with a small foot, would stand apart from its
+// neighbours ("1 0"): as tabular figures do, its stem stands in the middle of the cell and a
+// foot nearly as wide as the other digits fills the cell's foot.
 void footedPath(cairo_t* cr, const char* glyph, double x, double base) {
   if (std::string(glyph) != "1") {
     artkit::textPath(cr, glyph, x, base, artkit::Align::Center);
     return;
   }
   const artkit::TextBox one = artkit::measure(cr, "1");
-  const double stem = artkit::measure(cr, "l").width;  // the face's upright stroke
-  const double footW = artkit::measure(cr, "0").width * 0.74;
-  const double footH = stem * 0.72;
-  // The foot centres on the stem; the whole ink (flag to foot) centres on x.
-  const double stemMid = one.xBearing + one.width - stem / 2;
-  const double inkLeft = std::min(one.xBearing, stemMid - footW / 2);
-  const double inkRight = std::max(one.xBearing + one.width, stemMid + footW / 2);
-  const double ox = x - (inkLeft + inkRight) / 2;
+  const artkit::TextBox zero = artkit::measure(cr, "0");
+  // The stem's edges, found on the outline halfway up.
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, base);
+  cairo_text_path(cr, "1");
+  const double midY = base + one.yBearing / 2, step = 0.05;
+  double stemLeft = one.xBearing + one.width, stemRight = one.xBearing;
+  for (double sx = one.xBearing; sx <= one.xBearing + one.width; sx += step) {
+    if (!cairo_in_fill(cr, sx, midY)) continue;
+    stemLeft = std::min(stemLeft, sx);
+    stemRight = std::max(stemRight, sx);
+  }
+  cairo_new_path(cr);
+  const double stem = stemRight - stemLeft;
+  const double ox = x - (stemLeft + stemRight) / 2;
   cairo_move_to(cr, ox, base);
   cairo_text_path(cr, "1");
-  // Drawn in the turning of the glyph's outer contour, so that the two fill as one shape.
-  const double left = ox + stemMid - footW / 2, right = left + footW;
+  // Foot and flag are drawn in the turning of the glyph's outer contour, so that they fill as
+  // one shape with it; the flag reaches as far left as the foot.
+  const double footW = zero.width, footH = stem * 0.8;
+  const double left = x - footW / 2, right = x + footW / 2;
   cairo_move_to(cr, left, base);
   cairo_line_to(cr, left, base - footH);
   cairo_line_to(cr, right, base - footH);
   cairo_line_to(cr, right, base);
+  cairo_close_path(cr);
+  const double top = base + one.yBearing, drop = -one.yBearing * 0.3, flag = stem * 0.9;
+  const double joint = ox + stemLeft + stem * 0.3;
+  cairo_move_to(cr, left, top + drop + flag);
+  cairo_line_to(cr, left, top + drop);
+  cairo_line_to(cr, joint, top);
+  cairo_line_to(cr, joint, top + flag);
   cairo_close_path(cr);
 }
 
