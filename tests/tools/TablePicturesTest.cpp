@@ -126,4 +126,57 @@ TEST(TablePictures, TheMinusSitsAgainstTheDigitsItPrecedes) {
   }
 }
 
+// Each row of a figure's face (its light part, not the dark rim or the shadow) as blank columns
+// left and right of it in its cell; rows without face are left out.
+struct FaceRow {
+  int left, right;
+};
+std::vector<FaceRow> faceRows(const plat::DecodedImage& image, int glyph, int w) {
+  std::vector<FaceRow> rows;
+  for (int y = 0; y < image.height; ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + glyph * w + x];
+      const int grey = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+      if ((p >> 24) <= 128 || grey <= 128) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first >= 0) rows.push_back({first, w - 1 - last});
+  }
+  return rows;
+}
+
+// A strip's cells are as wide as its widest figure: two figures side by side read as one number
+// ("10", not "1 0") only when the figures fill their cells and the narrow 1 reaches, with its
+// flag and foot, as far to each side as a 0 does.
+TEST(TablePictures, FiguresSideBySideReadAsOneNumber) {
+  auto library = plat::ResourceLibrary::load(std::string(QB_BIN_DIR) + "/tovrin.dll");
+  ASSERT_TRUE(library);
+  const struct {
+    const char* name;
+    int glyphs;
+  } kStrips[] = {{"ibltotals", 10}, {"idigits", 15}, {"iblbonus", 15}};
+  for (const auto& strip : kStrips) {
+    plat::DecodedImage image;
+    ASSERT_TRUE(plat::loadPng(library->findFile(strip.name), image)) << strip.name;
+    const int w = image.width / strip.glyphs, zero = strip.glyphs - 10;
+    const std::vector<FaceRow> zeros = faceRows(image, zero, w), ones = faceRows(image, zero + 1, w);
+    ASSERT_FALSE(zeros.empty() || ones.empty()) << strip.name;
+    // The space between two 0s, row by row where both have face.
+    double gap = 0;
+    for (const FaceRow& r : zeros) gap += r.right + r.left;
+    gap /= static_cast<double>(zeros.size());
+    EXPECT_LE(gap, 0.45 * w) << strip.name << ": the figures stand apart in their cells";
+    const auto widest = [](const std::vector<FaceRow>& rows) {
+      FaceRow m{1 << 30, 1 << 30};
+      for (const FaceRow& r : rows) m = {std::min(m.left, r.left), std::min(m.right, r.right)};
+      return m;
+    };
+    const FaceRow zeroBox = widest(zeros), oneBox = widest(ones);
+    EXPECT_LE(oneBox.left, zeroBox.left) << strip.name << ": the 1 stops short of its cell's left";
+    EXPECT_LE(oneBox.right, zeroBox.right) << strip.name << ": the 1 stops short of its cell's right";
+  }
+}
+
 }  // namespace
