@@ -25,6 +25,27 @@ static void BM_VectorDealFromFront(benchmark::State& state) {
 }
 BENCHMARK(BM_VectorDealFromFront)->Arg(52)->Arg(104)->Arg(10000);
 
+// A vector's size is read under the vector's own lock (the window thread counts a table's held
+// cards while the input thread changes them); against it, a plain read of a count.
+static void BM_VectorSizeLocked(benchmark::State& state) {
+  lang::Ref<lang::Vector> held = lang::make<lang::Vector>();
+  lang::Ref<lang::Integer> card = lang::make<lang::Integer>(7);
+  for (int i = 0; i < 13; ++i) held->addElement(card.get());
+  for (auto _ : state) benchmark::DoNotOptimize(held->size());
+}
+BENCHMARK(BM_VectorSizeLocked);
+
+static void BM_VectorSizeUnlocked(benchmark::State& state) {
+  int count = 13;
+  int* counted = &count;
+  benchmark::DoNotOptimize(counted);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(*counted);
+    benchmark::ClobberMemory();  // read again each time, as a call would
+  }
+}
+BENCHMARK(BM_VectorSizeUnlocked);
+
 // Settings-style lookups by String key.
 static void BM_HashtableGet(benchmark::State& state) {
   lang::Ref<lang::Hashtable> table = lang::make<lang::Hashtable>();
