@@ -91,6 +91,25 @@ void expectDamageHandled(const std::vector<uint8_t>& image, const std::vector<in
   }
 }
 
+// The position saved and opened by a fresh state: the same piles and score, and `opened` checks
+// what else the game keeps; then both restart the deal and show the same piles again, and
+// `restarted` checks the opened one further.
+template <class State>
+void expectSavedAndReopened(lang::User* settings, State& s, const std::function<void(State&)>& opened = {},
+                            const std::function<void(State&)>& restarted = {}) {
+  ASSERT_FALSE(s.isEnded()) << "the play before leaves the deal open";
+  s.save();
+  State back(settings);
+  ASSERT_FALSE(back.isEnded());
+  EXPECT_EQ(pilesOf(back), pilesOf(s));
+  EXPECT_EQ(back.getScore(), s.getScore());
+  if (opened) opened(back);
+  s.restartDeal();
+  back.restartDeal();
+  EXPECT_EQ(pilesOf(back), pilesOf(s));
+  if (restarted) restarted(back);
+}
+
 // Plays up to `steps` legal actions from a fresh deal, then undoes them all: the
 // deal's position and score come back exactly.
 template <class State>

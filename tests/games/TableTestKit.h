@@ -26,24 +26,10 @@
 #include "platform/Clock.h"
 #include "platform/FakeBackend.h"
 #include "shell/SolitaireCanvas.h"
+#include "shell/TableEvents.h"
 #include "shell/TestSettings.h"
 
 namespace tablekit {
-
-// Runs f while a thread ticks the table as the render thread would.
-template <class Table, class F>
-void tickWhile(Table* table, F&& f) {
-  std::atomic<bool> done{false};
-  std::thread ticker([&] {
-    while (!done) {
-      table->tick();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
-  f();
-  done = true;
-  ticker.join();
-}
 
 template <class Canvas>
 class Exposed : public Canvas {
@@ -73,18 +59,6 @@ class Exposed : public Canvas {
   using Canvas::m_bRunning;
   using Canvas::spriteAs;
 };
-
-inline lang::Ref<lang::Event> mouse(lang::Component* target, int id, int x, int y, uint32_t when) {
-  lang::Ref<lang::Event> e = lang::make<lang::Event>(target, id, target);
-  e->x = x;
-  e->y = y;
-  e->when = when;
-  return e;
-}
-
-inline lang::Ref<lang::Event> action(lang::Component* target, const char* text) {
-  return lang::make<lang::Event>(target, lang::Event::ACTION, lang::make<lang::String>(text).get());
-}
 
 // Init, state, images and set-up, as the loader thread runs them; the pictures are kept in
 // `pictures`, and the one at `missing` is left out as when its file cannot be read.

@@ -61,16 +61,24 @@ class TableTest : public ::testing::Test {
   // The deal flow waits on the render thread's tick; this stands in for it.
   template <class F>
   void withTicks(F&& f) {
-    std::atomic<bool> done{false};
-    std::thread ticker([&] {
-      while (!done) {
-        table->tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    f();
-    done = true;
-    ticker.join();
+    tablekit::tickWhile(table.get(), f);
+  }
+  struct Dialogs {
+    lang::Ref<tablekit::FakeInstructions> help;
+    lang::Ref<tablekit::FakeHighScores> scores;
+    lang::Ref<tablekit::FakeOptions> options;
+  };
+  // The three dialogs, each hidden, in the table's hands.
+  Dialogs hiddenDialogs() {
+    Dialogs d{lang::make<tablekit::FakeInstructions>(), lang::make<tablekit::FakeHighScores>(),
+              lang::make<tablekit::FakeOptions>()};
+    d.help->setVisible(false);
+    d.scores->setVisible(false);
+    d.options->setVisible(false);
+    table->m_instructions = d.help;
+    table->m_highScores = d.scores;
+    table->m_options = d.options;
+    return d;
   }
   void startGame() {
     table->game()->seedDeck(7);
@@ -291,16 +299,7 @@ TEST_F(TableTest, APressOnThePopupBetweenEntriesChoosesNothing) {
 }
 
 TEST_F(TableTest, DialogCommandsShowOneDialogAndPauseTheMusic) {
-  lang::Ref<tablekit::FakeInstructions> help = lang::make<tablekit::FakeInstructions>();
-  lang::Ref<tablekit::FakeHighScores> scores = lang::make<tablekit::FakeHighScores>();
-  lang::Ref<tablekit::FakeOptions> options = lang::make<tablekit::FakeOptions>();
-  for (lang::FancyContainer* d :
-       {static_cast<lang::FancyContainer*>(help.get()), static_cast<lang::FancyContainer*>(scores.get()),
-        static_cast<lang::FancyContainer*>(options.get())})
-    d->setVisible(false);
-  table->m_instructions = help;
-  table->m_highScores = scores;
-  table->m_options = options;
+  const auto [help, scores, options] = hiddenDialogs();
   table->m_nMusicChoice = 1;
   table->m_nPhase = table::kPlaying;
   choose(table::kInstructions);
@@ -852,16 +851,7 @@ TEST_F(TableTest, StoppingTheTableCutsTheDealsPausesShort) {
 }  // namespace
 
 TEST_F(TableTest, ClosingADialogAfterALossLeavesTheDealToTheHighScoreStep) {
-  lang::Ref<tablekit::FakeInstructions> help = lang::make<tablekit::FakeInstructions>();
-  lang::Ref<tablekit::FakeHighScores> scores = lang::make<tablekit::FakeHighScores>();
-  lang::Ref<tablekit::FakeOptions> options = lang::make<tablekit::FakeOptions>();
-  for (lang::FancyContainer* d :
-       {static_cast<lang::FancyContainer*>(help.get()), static_cast<lang::FancyContainer*>(scores.get()),
-        static_cast<lang::FancyContainer*>(options.get())})
-    d->setVisible(false);
-  table->m_instructions = help;
-  table->m_highScores = scores;
-  table->m_options = options;
+  const auto [help, scores, options] = hiddenDialogs();
   startGame();
   table->game()->addScore(5);
   table->game()->forfeit();
@@ -906,13 +896,7 @@ TEST_F(TableTest, ClosingADialogAfterALossLeavesTheDealToTheHighScoreStep) {
 }
 
 TEST_F(TableTest, TheNameEntryOpensAlone) {
-  lang::Ref<tablekit::FakeInstructions> help = lang::make<tablekit::FakeInstructions>();
-  lang::Ref<tablekit::FakeHighScores> scores = lang::make<tablekit::FakeHighScores>();
-  lang::Ref<tablekit::FakeOptions> options = lang::make<tablekit::FakeOptions>();
-  scores->setVisible(false);
-  table->m_instructions = help;
-  table->m_highScores = scores;
-  table->m_options = options;
+  const auto [help, scores, options] = hiddenDialogs();
   table->game()->seedDeck(1);
   table->game()->newGame(true);
   table->game()->addScore(5);

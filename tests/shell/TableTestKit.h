@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FakeGame.h"
+#include "TableEvents.h"
 #include "TestSettings.h"
 #include "base/AudioClip.h"
 #include "base/Event.h"
@@ -261,17 +262,5 @@ class FakeTable : public lang::SolitaireCanvas {
   int drops = 0;
   int autoPlays = 0;
 };
-
-inline lang::Ref<lang::Event> mouse(lang::Component* target, int id, int x, int y, uint32_t when = 0) {
-  lang::Ref<lang::Event> e = lang::make<lang::Event>(target, id, target);
-  e->x = x;
-  e->y = y;
-  e->when = when;
-  return e;
-}
-
-inline lang::Ref<lang::Event> action(lang::Component* target, const char* text) {
-  return lang::make<lang::Event>(target, lang::Event::ACTION, lang::make<lang::String>(text).get());
-}
 
 }  // namespace tablekit

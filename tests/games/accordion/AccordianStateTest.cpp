@@ -208,18 +208,13 @@ TEST_F(AccordionTest, SaveAndRestoreMidGameThenReplay) {
     if (actions.empty() || s.isEnded()) break;
     ASSERT_TRUE(s.move(actions[0].from, actions[0].to));
   }
-  ASSERT_FALSE(s.isEnded());
-  s.save();
-  AccordianState back(settings.get());
-  ASSERT_FALSE(back.isEnded());
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  EXPECT_EQ(back.getScore(), s.getScore());
-  EXPECT_FALSE(back.canUndo()) << "the history is not part of the image";
-  s.restartDeal();
-  back.restartDeal();
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  EXPECT_EQ(back.pilesInPlay(), 52);
-  EXPECT_EQ(back.getScore(), 0);
+  kit::expectSavedAndReopened<AccordianState>(
+      settings.get(), s,
+      [](AccordianState& back) { EXPECT_FALSE(back.canUndo()) << "the history is not part of the image"; },
+      [](AccordianState& back) {
+        EXPECT_EQ(back.pilesInPlay(), 52);
+        EXPECT_EQ(back.getScore(), 0);
+      });
 }
 
 TEST_F(AccordionTest, DamagedImagesAreRefused) {

@@ -181,16 +181,11 @@ TEST_F(CanfieldTest, Images) {
       ASSERT_TRUE(s->move(a.from, a.to, a.count));
     }
   }
-  s->save();
-  CanfieldState back(settings.get());
-  ASSERT_FALSE(back.isEnded());
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(*s));
-  EXPECT_EQ(back.passes(), s->passes());
-  EXPECT_EQ(back.baseRank(), s->baseRank());
-  EXPECT_TRUE(back.moveSeen());
-  s->restartDeal();
-  back.restartDeal();
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(*s));
+  kit::expectSavedAndReopened<CanfieldState>(settings.get(), *s, [&](CanfieldState& back) {
+    EXPECT_EQ(back.passes(), s->passes());
+    EXPECT_EQ(back.baseRank(), s->baseRank());
+    EXPECT_TRUE(back.moveSeen());
+  });
 
   const std::vector<uint8_t> image = kit::bytesOf(*s->writeImage());
   kit::expectDamageHandled<CanfieldState>(image, kit::sortedCards(*s));

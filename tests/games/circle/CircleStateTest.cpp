@@ -164,16 +164,9 @@ TEST_F(CircleTest, SaveAndRestoreMidGameThenReplay) {
     ASSERT_TRUE(a.kind == Action::Kind::Stock ? s.dealTwo() : s.removePair(a.from, a.to));
     if (s.isEnded()) break;
   }
-  ASSERT_FALSE(s.isEnded());
-  s.save();
-  CircleState back(settings.get());
-  ASSERT_FALSE(back.isEnded());
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  EXPECT_EQ(back.getScore(), s.getScore());
-  s.restartDeal();
-  back.restartDeal();
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  EXPECT_EQ(kit::sortedCards(back).size(), 52u);
+  kit::expectSavedAndReopened<CircleState>(settings.get(), s, {}, [](CircleState& back) {
+    EXPECT_EQ(kit::sortedCards(back).size(), 52u);
+  });
 }
 
 TEST_F(CircleTest, DamagedImagesAreRefused) {

@@ -127,14 +127,7 @@ TEST_F(CrossTest, Images) {
     ASSERT_TRUE(a.kind == Action::Kind::Stock ? s.dealStock() : s.move(a.from, a.to, a.count));
     if (s.isEnded()) break;
   }
-  ASSERT_FALSE(s.isEnded());
-  s.save();
-  CrossState back(settings.get());
-  ASSERT_FALSE(back.isEnded());
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  s.restartDeal();
-  back.restartDeal();
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
+  kit::expectSavedAndReopened<CrossState>(settings.get(), s);
 
   const std::vector<uint8_t> image = kit::bytesOf(*s.writeImage());
   kit::expectDamageHandled<CrossState>(image, kit::sortedCards(s));

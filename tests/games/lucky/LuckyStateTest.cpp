@@ -345,16 +345,9 @@ TEST_F(LuckyTest, SaveAndRestoreMidGameThenReplay) {
     if (actions.empty() || s.isEnded()) break;
     ASSERT_TRUE(s.move(actions[0].from, actions[0].to));
   }
-  ASSERT_FALSE(s.isEnded());
-  s.save();
-  LuckyState back(settings.get());
-  ASSERT_FALSE(back.isEnded());
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  EXPECT_EQ(back.getScore(), s.getScore());
-  ASSERT_NO_FATAL_FAILURE(expectTableMatches(back));
-  s.restartDeal();
-  back.restartDeal();
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
+  kit::expectSavedAndReopened<LuckyState>(settings.get(), s, [](LuckyState& back) {
+    ASSERT_NO_FATAL_FAILURE(expectTableMatches(back));
+  });
 }
 
 TEST_F(LuckyTest, DamagedImagesAreRefused) {

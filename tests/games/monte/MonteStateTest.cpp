@@ -228,17 +228,9 @@ TEST_F(MonteTest, SaveAndRestoreMidGameThenReplay) {
     const Action& a = actions.front();
     ASSERT_TRUE(a.kind == Action::Kind::Stock ? s.compactAndDeal() : s.removePair(a.from, a.to));
   }
-  ASSERT_FALSE(s.isEnded());
-  s.save();
-  MonteState back(settings.get());
-  ASSERT_FALSE(back.isEnded());
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  EXPECT_EQ(back.getScore(), s.getScore());
-  EXPECT_FALSE(back.canUndo());
-  s.restartDeal();
-  back.restartDeal();
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  EXPECT_EQ(kit::sortedCards(back).size(), 52u);
+  kit::expectSavedAndReopened<MonteState>(
+      settings.get(), s, [](MonteState& back) { EXPECT_FALSE(back.canUndo()); },
+      [](MonteState& back) { EXPECT_EQ(kit::sortedCards(back).size(), 52u); });
 }
 
 TEST_F(MonteTest, DamagedImagesAreRefused) {

@@ -161,13 +161,7 @@ TEST_F(PropellerTest, Images) {
     const Action& a = actions[static_cast<size_t>(i * 5) % actions.size()];
     ASSERT_TRUE(s.move(a.from, a.to, a.count));
   }
-  s.save();
-  PropellerState back(settings.get());
-  ASSERT_FALSE(back.isEnded());
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  s.restartDeal();
-  back.restartDeal();
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
+  kit::expectSavedAndReopened<PropellerState>(settings.get(), s);
 
   std::vector<uint8_t> image = kit::bytesOf(*s.writeImage());
   kit::expectDamageHandled<PropellerState>(image, kit::sortedCards(s));

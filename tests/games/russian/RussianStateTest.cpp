@@ -115,14 +115,7 @@ TEST_F(RussianTest, Images) {
     const Action& a = actions[static_cast<size_t>(i) % actions.size()];
     ASSERT_TRUE(s.move(a.from, a.to, a.count));
   }
-  ASSERT_FALSE(s.isEnded());
-  s.save();
-  RussianState back(settings.get());
-  ASSERT_FALSE(back.isEnded());
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  s.restartDeal();
-  back.restartDeal();
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
+  kit::expectSavedAndReopened<RussianState>(settings.get(), s);
 
   const std::vector<uint8_t> image = kit::bytesOf(*s.writeImage());
   kit::expectDamageHandled<RussianState>(image, kit::sortedCards(s));

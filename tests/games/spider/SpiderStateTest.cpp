@@ -201,14 +201,7 @@ TEST_F(SpiderTest, SaveRestoreAndReplay) {
       s.move(a.from, a.to, a.count);
     }
   }
-  s.save();
-  SpiderState back(settings.get());
-  ASSERT_FALSE(back.isEnded());
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
-  EXPECT_EQ(back.getScore(), s.getScore());
-  s.restartDeal();
-  back.restartDeal();
-  EXPECT_EQ(kit::pilesOf(back), kit::pilesOf(s));
+  kit::expectSavedAndReopened<SpiderState>(settings.get(), s);
   // Undo all the way back to the deal.
   const std::vector<CardPile> dealt = kit::pilesOf(s);
   for (int i = 0; i < 5; ++i) s.dealRow();
