@@ -8,6 +8,7 @@
 
 #include "engine/User.h"
 #include "platform/SettingsDatabase.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 // Several copies of the program on one settings database, and copies that die mid-save.
@@ -44,30 +45,8 @@ void expectWholeRows(int expectedRows) {
   EXPECT_EQ(names, whole);
 }
 
-int waitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
-struct Pipe {
-  Pipe() { (void)!pipe(fd); }
-  ~Pipe() {
-    close(fd[0]);
-    close(fd[1]);
-  }
-  void give() { (void)!write(fd[1], "t", 1); }
-  // Lets the reader see the end when the only writer left dies.
-  void closeWriter() {
-    close(fd[1]);
-    fd[1] = -1;
-  }
-  bool take() {
-    char c;
-    return read(fd[0], &c, 1) == 1;
-  }
-  int fd[2];
-};
+using child::Pipe;
+using child::waitFor;
 
 // Copy `copy` of two: five scores into the shared list, ten into a list of its own,
 // optionally taking turns with the other copy so that each save meets a stale list.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "../support/ChildProcess.h"
 #include "../support/TempFolder.h"
 #include "TableTestKit.h"
 #include "engine/User.h"
@@ -29,29 +30,8 @@ using tablekit::mouse;
 
 namespace {
 
-struct Pipe {
-  Pipe() { (void)!pipe(fd); }
-  ~Pipe() {
-    for (int f : fd)
-      if (f >= 0) close(f);
-  }
-  void give() { (void)!write(fd[1], "t", 1); }
-  void closeWriter() {
-    close(fd[1]);
-    fd[1] = -1;
-  }
-  bool take() {
-    char c;
-    return read(fd[0], &c, 1) == 1;
-  }
-  int fd[2] = {-1, -1};
-};
-
-int waitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
+using child::Pipe;
+using child::waitFor;
 
 std::vector<uint8_t> bytesOf(const lang::ByteArray& a) { return {a.data, a.data + a.length}; }
 
