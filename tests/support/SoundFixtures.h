@@ -10,42 +10,8 @@
 
 namespace fixtures {
 
-// The tone lasts `milliseconds`, then `silentMs` of silence follow.
-inline std::vector<uint8_t> wavTone(int milliseconds, int rate = 22050, double hz = 440.0, int silentMs = 0) {
-  const uint32_t toneSamples = static_cast<uint32_t>(int64_t{rate} * milliseconds / 1000);
-  const uint32_t samples = toneSamples + static_cast<uint32_t>(int64_t{rate} * silentMs / 1000);
-  const uint32_t dataBytes = samples * 2;
-  std::vector<uint8_t> out;
-  auto put32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto put16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-  tag("RIFF");
-  put32(36 + dataBytes);
-  tag("WAVE");
-  tag("fmt ");
-  put32(16);
-  put16(1);  // PCM
-  put16(1);  // mono
-  put32(static_cast<uint32_t>(rate));
-  put32(static_cast<uint32_t>(rate) * 2);
-  put16(2);
-  put16(16);
-  tag("data");
-  put32(dataBytes);
-  for (uint32_t i = 0; i < samples; ++i) {
-    const double s = i < toneSamples ? std::sin(2.0 * 3.14159265358979 * hz * i / rate) * 8000.0 : 0.0;
-    put16(static_cast<uint16_t>(static_cast<int16_t>(s)));
-  }
-  return out;
-}
-
 // A WAV file's header with the fields as given (a hostile or broken one as well as a sane
-// one), then dataBytes of silence. Defaults: mono 16-bit PCM at 22050 Hz.
+// one). Defaults: mono 16-bit PCM at 22050 Hz.
 struct WavFields {
   uint16_t encoding = 1;
   uint16_t channels = 1;
@@ -55,7 +21,7 @@ struct WavFields {
   uint32_t fmtSize = 16;
   uint32_t dataBytes = 4410;
 };
-inline std::vector<uint8_t> wavWith(const WavFields& f) {
+inline std::vector<uint8_t> wavHeader(const WavFields& f) {
   std::vector<uint8_t> out;
   auto put32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -67,7 +33,7 @@ inline std::vector<uint8_t> wavWith(const WavFields& f) {
   auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
   const uint16_t align = f.align >= 0 ? static_cast<uint16_t>(f.align) : static_cast<uint16_t>(f.channels * (f.bits / 8));
   tag("RIFF");
-  put32(20 + f.fmtSize + 8 + f.dataBytes);
+  put32(4 + 8 + f.fmtSize + 8 + f.dataBytes);
   tag("WAVE");
   tag("fmt ");
   put32(f.fmtSize);
@@ -80,7 +46,30 @@ inline std::vector<uint8_t> wavWith(const WavFields& f) {
   for (uint32_t i = 16; i < f.fmtSize; ++i) out.push_back(0);
   tag("data");
   put32(f.dataBytes);
+  return out;
+}
+
+// The header, then dataBytes of silence.
+inline std::vector<uint8_t> wavWith(const WavFields& f) {
+  std::vector<uint8_t> out = wavHeader(f);
   out.resize(out.size() + f.dataBytes, 0);
+  return out;
+}
+
+// The tone lasts `milliseconds`, then `silentMs` of silence follow.
+inline std::vector<uint8_t> wavTone(int milliseconds, int rate = 22050, double hz = 440.0, int silentMs = 0) {
+  const uint32_t toneSamples = static_cast<uint32_t>(int64_t{rate} * milliseconds / 1000);
+  const uint32_t samples = toneSamples + static_cast<uint32_t>(int64_t{rate} * silentMs / 1000);
+  WavFields fields;
+  fields.rate = static_cast<uint32_t>(rate);
+  fields.dataBytes = samples * 2;
+  std::vector<uint8_t> out = wavHeader(fields);
+  for (uint32_t i = 0; i < samples; ++i) {
+    const double s = i < toneSamples ? std::sin(2.0 * 3.14159265358979 * hz * i / rate) * 8000.0 : 0.0;
+    const auto v = static_cast<uint16_t>(static_cast<int16_t>(s));
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  }
   return out;
 }
 
