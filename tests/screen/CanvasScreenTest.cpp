@@ -32,19 +32,11 @@ Sprite* spriteOf(int w, int h, uint32_t argb, int x, int y) {
   return sprite;
 }
 
-class CanvasScreenTest : public ::testing::Test {
+class CanvasScreenTest : public screen::SharedServerTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!screen::haveTool("xdotool") || !screen::haveTool("import")) return;
-    server = new screen::XServer();
-  }
-  static void TearDownTestSuite() {
-    plat::shutdownWindowSystem();
-    delete server;
-    server = nullptr;
-  }
+  static void SetUpTestSuite() { startServer({"xdotool", "import"}); }
   void SetUp() override {
-    if (!server || !server->running()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
+    if (!serverRunning()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     frame = make<TableFrame>();
     ASSERT_TRUE(frame->create(nullptr, Rectangle(0, 0, 640, 480)));
     canvas = make<canvaskit::TestCanvas>();
@@ -82,12 +74,9 @@ class CanvasScreenTest : public ::testing::Test {
     return hash == std::string::npos ? std::string() : out.substr(hash, 7);
   }
 
-  static screen::XServer* server;
   Ref<TableFrame> frame;
   Ref<canvaskit::TestCanvas> canvas;
 };
-
-screen::XServer* CanvasScreenTest::server = nullptr;
 
 TEST_F(CanvasScreenTest, CardsAppearAndClicksOnThemArrive) {
   canvas->start();

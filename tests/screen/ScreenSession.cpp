@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/Window.h"
+#include "platform/WindowBackend.h"
 
 namespace screen {
 
@@ -90,6 +91,17 @@ bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
 
 void pumpFor(int milliseconds) {
   pumpUntil([] { return false; }, milliseconds);
+}
+
+void SharedServerTest::startServer(std::initializer_list<const char*> tools) {
+  for (const char* tool : tools)
+    if (!haveTool(tool)) return;
+  server_ = std::make_unique<XServer>();
+}
+
+void SharedServerTest::TearDownTestSuite() {
+  plat::shutdownWindowSystem();
+  server_.reset();
 }
 
 }  // namespace screen

@@ -1,5 +1,9 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace screen {
@@ -29,5 +33,18 @@ inline constexpr int kPatienceMs = 30000;
 // Pumps the window system until done() or the time runs out.
 bool pumpUntil(const std::function<bool()>& done, int milliseconds = kPatienceMs);
 void pumpFor(int milliseconds);
+
+// A suite whose tests share one X server: started before the first test where the tools that
+// drive it are installed, and stopped after the last, this process's window system on it shut
+// down first. A test skips itself while `serverRunning()` is false.
+class SharedServerTest : public ::testing::Test {
+ protected:
+  static void startServer(std::initializer_list<const char*> tools);
+  static void TearDownTestSuite();
+  static bool serverRunning() { return server_ && server_->running(); }
+
+ private:
+  static inline std::unique_ptr<XServer> server_;
+};
 
 }  // namespace screen

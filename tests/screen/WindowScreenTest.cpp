@@ -49,19 +49,11 @@ class ProbeFrame : public Frame {
   void onActivate(bool) override {}
 };
 
-class WindowScreenTest : public ::testing::Test {
+class WindowScreenTest : public screen::SharedServerTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!screen::haveTool("xdotool")) return;
-    server = new screen::XServer();
-  }
-  static void TearDownTestSuite() {
-    plat::shutdownWindowSystem();
-    delete server;
-    server = nullptr;
-  }
+  static void SetUpTestSuite() { startServer({"xdotool"}); }
   void SetUp() override {
-    if (!server || !server->running()) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!serverRunning()) GTEST_SKIP() << "needs Xvfb and xdotool";
     frame = make<ProbeFrame>();
     ASSERT_TRUE(frame->create(nullptr, Rectangle(0, 0, 640, 480)));
     plat::setWindowText(frame->getHandle(), "Quillbrook Screen Test");
@@ -124,13 +116,10 @@ class WindowScreenTest : public ::testing::Test {
     return n;
   }
 
-  static screen::XServer* server;
   Ref<ProbeFrame> frame;
   Ref<Probe> probe;
   std::string windowId;
 };
-
-screen::XServer* WindowScreenTest::server = nullptr;
 
 TEST_F(WindowScreenTest, FrameAppearsCentredWithItsTitle) {
   ASSERT_FALSE(windowId.empty()) << "the title names the window";

@@ -17,6 +17,18 @@ class CrossTableTest : public tablekit::TableFixture<CrossCanvas, CrossState> {
 
   int centreX(int pile) { return table->getPileX(pile) + 29; }
   int centreY(int pile) { return table->getPileY(pile) + 40; }
+  // Two cards face down in the stock, the waste empty, a lone card on each tableau pile.
+  Laid* layTwoInTheStock() {
+    return lay([&](Laid& st) {
+      st.lay(CrossState::kStock, {c(2, 3), c(3, 3)}, 2);
+      st.lay(6, {c(9, 1)});
+      st.lay(7, {c(9, 2)});
+      st.lay(8, {c(10, 1)});
+      st.lay(9, {c(10, 2)});
+      st.lay(10, {c(11, 1)});
+      st.lay(2, {c(st.baseRank(), 3)});
+    });
+  }
   // The waste holds a five; the centre and left tableau piles hold the given tops.
   Laid* layBetween(int centreTop, int leftTop) {
     return lay([&](Laid& s) {
@@ -84,15 +96,7 @@ TEST_F(CrossTableTest, ACardBetweenTwoPilesGoesToTheOneItCoversMoreIfItTakesIt) 
 }
 
 TEST_F(CrossTableTest, TheStockDealsOneCardSquaredOntoTheWasteAndNeverTurns) {
-  Laid* s = lay([&](Laid& st) {
-    st.lay(CrossState::kStock, {c(2, 3), c(3, 3)}, 2);
-    st.lay(6, {c(9, 1)});
-    st.lay(7, {c(9, 2)});
-    st.lay(8, {c(10, 1)});
-    st.lay(9, {c(10, 2)});
-    st.lay(10, {c(11, 1)});
-    st.lay(2, {c(st.baseRank(), 3)});
-  });
+  Laid* s = layTwoInTheStock();
   for (int n = 1; n <= 2; ++n) {
     press(centreX(CrossState::kStock), centreY(CrossState::kStock));
     ASSERT_EQ(s->pile(CrossState::kWaste).count(), n);
@@ -110,15 +114,7 @@ TEST_F(CrossTableTest, TheStockDealsOneCardSquaredOntoTheWasteAndNeverTurns) {
 // A turn of the stock and its undo are in the settings store as soon as the table has
 // handled them: a kill then loses neither.
 TEST_F(CrossTableTest, EveryTurnAndUndoIsStoredAtOnce) {
-  Laid* s = lay([&](Laid& st) {
-    st.lay(CrossState::kStock, {c(2, 3), c(3, 3)}, 2);
-    st.lay(6, {c(9, 1)});
-    st.lay(7, {c(9, 2)});
-    st.lay(8, {c(10, 1)});
-    st.lay(9, {c(10, 2)});
-    st.lay(10, {c(11, 1)});
-    st.lay(2, {c(st.baseRank(), 3)});
-  });
+  Laid* s = layTwoInTheStock();
   auto stored = [&] {
     lang::ByteArray b;
     settings->getBytes("CROSS", b);
