@@ -43,6 +43,12 @@ class Open : public State {
   }
 };
 
+// A game test's fixture: settings of its own, in memory.
+class StateTest : public ::testing::Test {
+ protected:
+  lang::Ref<lang::User> settings = lang::User::createInMemory();
+};
+
 inline std::vector<uint8_t> bytesOf(const lang::ByteArray& a) { return {a.data, a.data + a.length}; }
 
 inline std::vector<int> sortedCards(const SolitaireState& s) {

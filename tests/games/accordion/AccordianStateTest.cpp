@@ -10,10 +10,7 @@ using kit::c;
 using kit::range;
 using Accordion = kit::Open<AccordianState>;
 
-class AccordionTest : public ::testing::Test {
- protected:
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-};
+using AccordionTest = kit::StateTest;
 
 // 52 cards in a row where no neighbour and no third neighbour shares suit or rank.
 std::vector<int> deadRow() {

@@ -23,10 +23,8 @@ std::unique_ptr<Canfield> withBase(lang::User* settings, int first) {
   return s;
 }
 
-class CanfieldTest : public ::testing::Test {
+class CanfieldTest : public kit::StateTest {
  protected:
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-
   std::unique_ptr<Canfield> dealt(int seed) {
     auto s = std::make_unique<Canfield>(settings.get());
     s->seedDeck(seed);

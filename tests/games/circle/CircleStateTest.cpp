@@ -12,10 +12,7 @@ using kit::range;
 using Circle = kit::Open<CircleState>;
 enum { kStock = 0, kDiscard1 = 1, kDiscard2 = 2, kClock = 3 };
 
-class CircleTest : public ::testing::Test {
- protected:
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-};
+using CircleTest = kit::StateTest;
 
 // Lays the piles given (pile, cards from the bottom); the stock face down.
 void layOut(Circle& s, const std::vector<std::pair<int, std::vector<int>>>& piles) {

@@ -22,10 +22,7 @@ std::unique_ptr<Cross> withBase(lang::User* settings, int first) {
   return s;
 }
 
-class CrossTest : public ::testing::Test {
- protected:
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-};
+using CrossTest = kit::StateTest;
 
 TEST_F(CrossTest, DealShape) {
   CrossState s(settings.get());

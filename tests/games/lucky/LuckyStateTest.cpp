@@ -13,10 +13,7 @@ using kit::range;
 using Lucky = kit::Open<LuckyState>;
 enum { kFan = 4 };
 
-class LuckyTest : public ::testing::Test {
- protected:
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-};
+using LuckyTest = kit::StateTest;
 
 // Foundation s holding its suit from the Ace up to `height` cards.
 std::vector<int> foundation(int s, int height) { return range(13 * s, 13 * s + height - 1); }

@@ -12,10 +12,7 @@ using kit::range;
 using Monte = kit::Open<MonteState>;
 enum { kStock = MonteState::kStock };
 
-class MonteTest : public ::testing::Test {
- protected:
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-};
+using MonteTest = kit::StateTest;
 
 // Cells 1..20 from `cells` (-1 leaves a cell empty); the stock front first.
 void layOut(Monte& s, const std::vector<int>& cells, const std::vector<int>& stockFront) {

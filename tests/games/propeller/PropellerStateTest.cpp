@@ -9,10 +9,7 @@ using kit::c;
 using Propeller = kit::Open<PropellerState>;
 enum { kStock = 0, kWaste = 1, kCentre = 2, kBlade = 3, kCell = 7 };
 
-class PropellerTest : public ::testing::Test {
- protected:
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-};
+using PropellerTest = kit::StateTest;
 
 TEST_F(PropellerTest, DealShape) {
   PropellerState s(settings.get());

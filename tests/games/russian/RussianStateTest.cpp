@@ -9,10 +9,7 @@ using kit::c;
 using Russian = kit::Open<RussianState>;
 enum { kFound = 0, kCol = 4 };
 
-class RussianTest : public ::testing::Test {
- protected:
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-};
+using RussianTest = kit::StateTest;
 
 TEST_F(RussianTest, DealShape) {
   RussianState s(settings.get());

@@ -17,10 +17,8 @@ std::vector<int> run(int suit, int from = 13, int to = 1) {
   return cards;
 }
 
-class SpiderTest : public ::testing::Test {
+class SpiderTest : public kit::StateTest {
  protected:
-  lang::Ref<lang::User> settings = lang::User::createInMemory();
-
   // A dealt game whose piles the test then lays out itself.
   std::unique_ptr<Spider> position() {
     auto s = std::make_unique<Spider>(settings.get());
