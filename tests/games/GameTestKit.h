@@ -74,6 +74,12 @@ inline bool noDeal(const SolitaireState& s) {
   return true;
 }
 
+// A legal action of a game whose stock turns onto a waste: the turn, or the move.
+template <class State>
+bool stockOrMove(State& s, const Action& a) {
+  return a.kind == Action::Kind::Stock ? s.dealStock() : s.move(a.from, a.to, a.count);
+}
+
 // Every truncation refused with nothing restored; single-byte changes refused the
 // same way, or accepted with the cards still a whole deck.
 template <class State>

@@ -173,11 +173,7 @@ TEST_F(CanfieldTest, Images) {
   for (int i = 0; i < 30; ++i) {
     s->legalActions(actions);
     const Action& a = actions[static_cast<size_t>(i * 3) % actions.size()];
-    if (a.kind == Action::Kind::Stock) {
-      ASSERT_TRUE(s->dealStock());
-    } else {
-      ASSERT_TRUE(s->move(a.from, a.to, a.count));
-    }
+    ASSERT_TRUE(kit::stockOrMove(*s, a));
   }
   kit::expectSavedAndReopened<CanfieldState>(settings.get(), *s, [&](CanfieldState& back) {
     EXPECT_EQ(back.passes(), s->passes());
@@ -211,9 +207,7 @@ TEST_F(CanfieldTest, AStoredCountOfTurnsIsHeldSoTheNextTurnCannotOverflow) {
 
 TEST_F(CanfieldTest, UndoBackToTheDeal) {
   CanfieldState s(settings.get());
-  kit::expectUndoToDeal<CanfieldState>(s, 77, 40, [](CanfieldState& st, const Action& a) {
-    return a.kind == Action::Kind::Stock ? st.dealStock() : st.move(a.from, a.to, a.count);
-  });
+  kit::expectUndoToDeal<CanfieldState>(s, 77, 40, kit::stockOrMove<CanfieldState>);
 }
 
 TEST_F(CanfieldTest, RandomPlay) {
@@ -226,9 +220,7 @@ TEST_F(CanfieldTest, RandomPlay) {
           ASSERT_TRUE(saved::hasShape(st.pile(kStock), saved::Shape::FaceDown));
           for (int p = kWaste; p <= 10; ++p) ASSERT_TRUE(saved::hasShape(st.pile(p), saved::Shape::FaceUp));
         },
-        [](CanfieldState& st, const Action& a) {
-          return a.kind == Action::Kind::Stock ? st.dealStock() : st.move(a.from, a.to, a.count);
-        });
+        kit::stockOrMove<CanfieldState>);
   }
 }
 

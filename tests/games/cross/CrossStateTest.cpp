@@ -121,7 +121,7 @@ TEST_F(CrossTest, Images) {
   for (int i = 0; i < 20; ++i) {
     s.legalActions(actions);
     const Action& a = actions[static_cast<size_t>(i * 3) % actions.size()];
-    ASSERT_TRUE(a.kind == Action::Kind::Stock ? s.dealStock() : s.move(a.from, a.to, a.count));
+    ASSERT_TRUE(kit::stockOrMove(s, a));
     if (s.isEnded()) break;
   }
   kit::expectSavedAndReopened<CrossState>(settings.get(), s);
@@ -145,9 +145,7 @@ TEST_F(CrossTest, Images) {
 
 TEST_F(CrossTest, UndoBackToTheDeal) {
   CrossState s(settings.get());
-  kit::expectUndoToDeal<CrossState>(s, 77, 40, [](CrossState& st, const Action& a) {
-    return a.kind == Action::Kind::Stock ? st.dealStock() : st.move(a.from, a.to, a.count);
-  });
+  kit::expectUndoToDeal<CrossState>(s, 77, 40, kit::stockOrMove<CrossState>);
 }
 
 TEST_F(CrossTest, RandomPlay) {
@@ -159,9 +157,7 @@ TEST_F(CrossTest, RandomPlay) {
           for (int p = kWaste; p <= 10; ++p) ASSERT_TRUE(saved::hasShape(st.pile(p), saved::Shape::FaceUp));
           ASSERT_EQ(st.passes(), 0);
         },
-        [](CrossState& st, const Action& a) {
-          return a.kind == Action::Kind::Stock ? st.dealStock() : st.move(a.from, a.to, a.count);
-        });
+        kit::stockOrMove<CrossState>);
   }
 }
 
