@@ -38,6 +38,17 @@ class HighScores : public dialogkit::DialogTest {
     for (size_t i = 0; i < scores.size(); ++i)
       settings->addScore(String("p") + static_cast<int>(i), "SP", 1, scores[i], 0);
   }
+  // The settings of two running copies of the program on one store.
+  struct Copies {
+    Ref<lang::User> mine, theirs;
+  };
+  static Copies twoCopies() {
+    auto store = std::make_shared<plat::MemorySettingsStore>();
+    Copies c{make<lang::User>(store), make<lang::User>(store)};
+    c.mine->open("quillbrook");
+    c.theirs->open("quillbrook");
+    return c;
+  }
   void type(HighScoreSprite* d, const std::string& text) {
     for (char c : text) d->keyPressed(keyEvent(c).get());
   }
@@ -322,11 +333,7 @@ TEST_F(HighScores, TheEntryIsStoredOnceWhateverStoresItFirst) {
 // Another running copy of the program adds scores to the same list while this one shows
 // its name entry: the row shown after ENTER is the row the store gave the result.
 TEST_F(HighScores, AnotherCopysScoresMoveOrDropTheEntry) {
-  auto store = std::make_shared<plat::MemorySettingsStore>();
-  Ref<lang::User> mine = make<lang::User>(store);
-  Ref<lang::User> theirs = make<lang::User>(store);
-  mine->open("quillbrook");
-  theirs->open("quillbrook");
+  const auto [mine, theirs] = twoCopies();
   struct Case {
     const char* name;
     std::vector<int> before;  // theirs, before the result is shown
@@ -379,11 +386,7 @@ TEST_F(HighScores, AnotherCopysScoresMoveOrDropTheEntry) {
 // field offers; the name typed replaces it there, whatever another copy did to the list
 // meanwhile.
 TEST_F(HighScores, TheResultIsStoredWhenShownAndTheTypedNameReplacesIt) {
-  auto store = std::make_shared<plat::MemorySettingsStore>();
-  Ref<lang::User> mine = make<lang::User>(store);
-  Ref<lang::User> theirs = make<lang::User>(store);
-  mine->open("quillbrook");
-  theirs->open("quillbrook");
+  const auto [mine, theirs] = twoCopies();
   struct Row {
     std::string name;
     int score;

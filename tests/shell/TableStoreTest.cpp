@@ -55,16 +55,14 @@ class TableStoreTest : public ::testing::Test {
   // The deal flow waits on the render thread's tick; this stands in for it.
   static void dealOn(FakeTable* table) {
     table->game()->seedDeck(7);
-    std::atomic<bool> done{false};
-    std::thread ticker([&] {
-      while (!done) {
-        table->tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    table->deal(true, false);
-    done = true;
-    ticker.join();
+    tablekit::tickWhile(table, [&] { table->deal(true, false); });
+  }
+  // A deal, then a press that moves a card home.
+  void dealAndMoveOne(FakeTable* table) {
+    dealOn(table);
+    table->m_nPhase = table::kPlaying;
+    table->pressMoves = true;
+    press(table, 300, 200);
   }
   void press(FakeTable* table, int x, int y) {
     table->handle(mouse(table, Event::MOUSE_DOWN, x, y, now).get());
@@ -78,10 +76,7 @@ class TableStoreTest : public ::testing::Test {
 TEST_F(TableStoreTest, EveryHandledEventWritesThePositionAndTheCounts) {
   Ref<User> user = User::createInMemory();
   Ref<FakeTable> table = make<FakeTable>(user.get());
-  dealOn(table.get());
-  table->m_nPhase = table::kPlaying;
-  table->pressMoves = true;
-  press(table.get(), 300, 200);
+  dealAndMoveOne(table.get());
   ASSERT_EQ(table->game()->pile(FakeGame::kFoundation).count(), 1);
   EXPECT_EQ(stored(user.get(), "FAKE"), bytesOf(*table->game()->writeImage())) << "the move is not stored";
 
@@ -108,10 +103,7 @@ TEST_F(TableStoreTest, AKillAfterAMoveLosesNothingOfIt) {
     Ref<User> user = make<User>();
     user->open("quillbrook");
     Ref<FakeTable> table = make<FakeTable>(user.get());
-    dealOn(table.get());
-    table->m_nPhase = table::kPlaying;
-    table->pressMoves = true;
-    press(table.get(), 300, 200);
+    dealAndMoveOne(table.get());
     ready.give();
     pause();
     _exit(3);
