@@ -74,6 +74,12 @@ inline bool noDeal(const SolitaireState& s) {
   return true;
 }
 
+// A legal action of a game whose every action is a move of cards.
+template <class State>
+bool moveCards(State& s, const Action& a) {
+  return s.move(a.from, a.to, a.count);
+}
+
 // A legal action of a game whose stock turns onto a waste: the turn, or the move.
 template <class State>
 bool stockOrMove(State& s, const Action& a) {

@@ -192,8 +192,7 @@ TEST_F(PropellerTest, Images) {
 
 TEST_F(PropellerTest, UndoBackToTheDeal) {
   PropellerState s(settings.get());
-  kit::expectUndoToDeal<PropellerState>(
-      s, 77, 40, [](PropellerState& st, const Action& a) { return st.move(a.from, a.to, a.count); });
+  kit::expectUndoToDeal<PropellerState>(s, 77, 40, kit::moveCards<PropellerState>);
 }
 
 TEST_F(PropellerTest, RandomPlay) {
@@ -205,7 +204,7 @@ TEST_F(PropellerTest, RandomPlay) {
           for (int cell = 7; cell <= 14; ++cell) ASSERT_LE(st.pile(cell).count(), 1);
           ASSERT_LE(st.pile(kCentre).count(), 52);
         },
-        [](PropellerState& st, const Action& a) { return st.move(a.from, a.to, a.count); });
+        kit::moveCards<PropellerState>);
   }
 }
 

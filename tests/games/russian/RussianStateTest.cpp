@@ -130,8 +130,7 @@ TEST_F(RussianTest, Images) {
 
 TEST_F(RussianTest, UndoBackToTheDeal) {
   RussianState s(settings.get());
-  kit::expectUndoToDeal<RussianState>(
-      s, 77, 40, [](RussianState& st, const Action& a) { return st.move(a.from, a.to, a.count); });
+  kit::expectUndoToDeal<RussianState>(s, 77, 40, kit::moveCards<RussianState>);
 }
 
 TEST_F(RussianTest, RandomPlay) {
@@ -144,7 +143,7 @@ TEST_F(RussianTest, RandomPlay) {
           for (int col = kCol; col <= 10; ++col)
             ASSERT_TRUE(saved::hasShape(st.pile(col), saved::Shape::Column));
         },
-        [](RussianState& st, const Action& a) { return st.move(a.from, a.to, a.count); });
+        kit::moveCards<RussianState>);
   }
 }
 
