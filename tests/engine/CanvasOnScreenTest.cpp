@@ -80,11 +80,7 @@ class CanvasOnScreen : public ::testing::Test {
     plat::pumpMessages();
   }
   void TearDown() override {
-    canvas->dispose();
-    for (int i = 0; i < canvas->getSprites()->length; ++i) {
-      lang::safeRelease(canvas->getSprites()->data[i]);
-      canvas->getSprites()->data[i] = nullptr;
-    }
+    canvaskit::disposeWithSprites(canvas.get());
     canvas.reset();
     frame.reset();
     plat::shutdownWindowSystem();

@@ -14,6 +14,7 @@
 #include "base/Event.h"
 #include "base/Exception.h"
 #include "engine/GameCanvas.h"
+#include "engine/SpriteArray.h"
 
 namespace canvaskit {
 
@@ -102,6 +103,17 @@ inline lang::Ref<lang::Event> mouseEvent(lang::GameCanvas* canvas, int id, int x
   e->x = x;
   e->y = y;
   return e;
+}
+
+// Disposes of the canvas, then releases the sprites the test put in its sprite array: the
+// array holds plain pointers and releases nothing itself.
+inline void disposeWithSprites(lang::GameCanvas* canvas) {
+  canvas->dispose();
+  lang::SpriteArray* sprites = canvas->getSprites();
+  for (int i = 0; i < sprites->length; ++i) {
+    lang::safeRelease(sprites->data[i]);
+    sprites->data[i] = nullptr;
+  }
 }
 
 }  // namespace canvaskit

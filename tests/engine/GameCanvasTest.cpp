@@ -79,11 +79,7 @@ class Canvas : public ::testing::Test {
     order.clear();
   }
   void TearDown() override {
-    canvas->dispose();
-    for (int i = 0; i < canvas->getSprites()->length; ++i) {
-      lang::safeRelease(canvas->getSprites()->data[i]);
-      canvas->getSprites()->data[i] = nullptr;
-    }
+    canvaskit::disposeWithSprites(canvas.get());
   }
   NotingSprite* add(int slot, char name, const Ref<Image>& image, int x, int y) {
     auto* s = new NotingSprite(&order, name);

@@ -50,13 +50,7 @@ class CanvasScreenTest : public screen::SharedServerTest {
     screen::pumpFor(300);
   }
   void TearDown() override {
-    if (canvas) {
-      canvas->dispose();
-      for (int i = 0; i < 2; ++i) {
-        safeRelease(canvas->getSprites()->data[i]);
-        canvas->getSprites()->data[i] = nullptr;
-      }
-    }
+    if (canvas) canvaskit::disposeWithSprites(canvas.get());
     if (frame) {
       plat::destroyWindow(frame->getHandle());
       screen::pumpFor(50);
