@@ -78,9 +78,7 @@ class Canvas : public ::testing::Test {
     for (int i = 0; i < 64 * 48; ++i) back->getPixels()[i] = kGrey;
     order.clear();
   }
-  void TearDown() override {
-    canvaskit::disposeWithSprites(canvas.get());
-  }
+  void TearDown() override { canvaskit::disposeWithSprites(canvas.get()); }
   NotingSprite* add(int slot, char name, const Ref<Image>& image, int x, int y) {
     auto* s = new NotingSprite(&order, name);
     s->setImage(image.get());

@@ -86,6 +86,30 @@ bool stockOrMove(State& s, const Action& a) {
   return a.kind == Action::Kind::Stock ? s.dealStock() : s.move(a.from, a.to, a.count);
 }
 
+// Which of the legal actions a scripted play takes at step `i`, `n` of them offered.
+using Pick = std::function<size_t(int i, size_t n)>;
+inline size_t firstOffered(int, size_t) { return 0; }
+inline size_t lastOffered(int, size_t n) { return n - 1; }
+// Steps through the offers `stride` at a time.
+inline Pick everyNth(int stride) {
+  return [stride](int i, size_t n) { return static_cast<size_t>(i * stride) % n; };
+}
+
+// Deals from `seed`, then plays up to `steps` legal actions, each the one `pick` names, until
+// the deal ends or offers none.
+template <class State>
+void playFromDeal(State& s, int seed, int steps, const Pick& pick,
+                  const std::function<bool(State&, const Action&)>& perform) {
+  s.seedDeck(seed);
+  s.newGame(true);
+  ActionList actions;
+  for (int i = 0; i < steps && !s.isEnded(); ++i) {
+    s.legalActions(actions);
+    if (actions.empty()) break;
+    ASSERT_TRUE(perform(s, actions[pick(i, actions.size())])) << "step " << i;
+  }
+}
+
 // Every truncation refused with nothing restored; single-byte changes refused the
 // same way, or accepted with the cards still a whole deck.
 template <class State>

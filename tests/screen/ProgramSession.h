@@ -2,11 +2,10 @@
 // The program itself on the test's X server: started as a player starts it (from bin/, beside
 // tovrin.dll, with a settings folder of the test's own), screenshots of the root window and
 // the pointer driven with xdotool.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>

@@ -31,7 +31,8 @@ inline std::vector<uint8_t> wavHeader(const WavFields& f) {
     out.push_back(static_cast<uint8_t>(v >> 8));
   };
   auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-  const uint16_t align = f.align >= 0 ? static_cast<uint16_t>(f.align) : static_cast<uint16_t>(f.channels * (f.bits / 8));
+  const uint16_t align =
+      f.align >= 0 ? static_cast<uint16_t>(f.align) : static_cast<uint16_t>(f.channels * (f.bits / 8));
   tag("RIFF");
   put32(4 + 8 + f.fmtSize + 8 + f.dataBytes);
   tag("WAVE");

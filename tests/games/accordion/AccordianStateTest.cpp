@@ -197,14 +197,9 @@ TEST_F(AccordionTest, ALostDealKeptOnTheTableIsReadBackOverAndNotCountedAgain) {
 
 TEST_F(AccordionTest, SaveAndRestoreMidGameThenReplay) {
   AccordianState s(settings.get());
-  s.seedDeck(77);
-  s.newGame(true);
-  ActionList actions;
-  for (int i = 0; i < 6; ++i) {
-    s.legalActions(actions);
-    if (actions.empty() || s.isEnded()) break;
-    ASSERT_TRUE(s.move(actions[0].from, actions[0].to));
-  }
+  ASSERT_NO_FATAL_FAILURE(kit::playFromDeal<AccordianState>(
+      s, 77, 6, kit::firstOffered,
+      [](AccordianState& st, const Action& a) { return st.move(a.from, a.to); }));
   kit::expectSavedAndReopened<AccordianState>(
       settings.get(), s,
       [](AccordianState& back) { EXPECT_FALSE(back.canUndo()) << "the history is not part of the image"; },

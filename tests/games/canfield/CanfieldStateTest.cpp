@@ -168,13 +168,9 @@ TEST_F(CanfieldTest, EndsLostWhenStockAndWasteAreEmptyWithoutAMove) {
 }
 
 TEST_F(CanfieldTest, Images) {
-  auto s = dealt(31);
-  ActionList actions;
-  for (int i = 0; i < 30; ++i) {
-    s->legalActions(actions);
-    const Action& a = actions[static_cast<size_t>(i * 3) % actions.size()];
-    ASSERT_TRUE(kit::stockOrMove(*s, a));
-  }
+  auto s = std::make_unique<Canfield>(settings.get());
+  ASSERT_NO_FATAL_FAILURE(
+      kit::playFromDeal<CanfieldState>(*s, 31, 30, kit::everyNth(3), kit::stockOrMove<CanfieldState>));
   kit::expectSavedAndReopened<CanfieldState>(settings.get(), *s, [&](CanfieldState& back) {
     EXPECT_EQ(back.passes(), s->passes());
     EXPECT_EQ(back.baseRank(), s->baseRank());

@@ -152,18 +152,12 @@ TEST_F(CircleTest, RemovingTheLastCardWins) {
 
 TEST_F(CircleTest, SaveAndRestoreMidGameThenReplay) {
   CircleState s(settings.get());
-  s.seedDeck(21);
-  s.newGame(true);
-  ActionList actions;
-  for (int i = 0; i < 7; ++i) {
-    s.legalActions(actions);
-    const Action& a = actions.back();
-    ASSERT_TRUE(a.kind == Action::Kind::Stock ? s.dealTwo() : s.removePair(a.from, a.to));
-    if (s.isEnded()) break;
-  }
-  kit::expectSavedAndReopened<CircleState>(settings.get(), s, {}, [](CircleState& back) {
-    EXPECT_EQ(kit::sortedCards(back).size(), 52u);
-  });
+  ASSERT_NO_FATAL_FAILURE(
+      kit::playFromDeal<CircleState>(s, 21, 7, kit::lastOffered, [](CircleState& st, const Action& a) {
+        return a.kind == Action::Kind::Stock ? st.dealTwo() : st.removePair(a.from, a.to);
+      }));
+  kit::expectSavedAndReopened<CircleState>(
+      settings.get(), s, {}, [](CircleState& back) { EXPECT_EQ(kit::sortedCards(back).size(), 52u); });
 }
 
 TEST_F(CircleTest, DamagedImagesAreRefused) {

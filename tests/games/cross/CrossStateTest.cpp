@@ -115,15 +115,8 @@ TEST_F(CrossTest, EndOfTheDeal) {
 
 TEST_F(CrossTest, Images) {
   CrossState s(settings.get());
-  s.seedDeck(13);
-  s.newGame(true);
-  ActionList actions;
-  for (int i = 0; i < 20; ++i) {
-    s.legalActions(actions);
-    const Action& a = actions[static_cast<size_t>(i * 3) % actions.size()];
-    ASSERT_TRUE(kit::stockOrMove(s, a));
-    if (s.isEnded()) break;
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      kit::playFromDeal<CrossState>(s, 13, 20, kit::everyNth(3), kit::stockOrMove<CrossState>));
   kit::expectSavedAndReopened<CrossState>(settings.get(), s);
 
   const std::vector<uint8_t> image = kit::bytesOf(*s.writeImage());

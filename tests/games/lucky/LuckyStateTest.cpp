@@ -334,17 +334,10 @@ TEST_F(LuckyTest, ALostDealKeptOnTheTableIsReadBackOverAndNotCountedAgain) {
 
 TEST_F(LuckyTest, SaveAndRestoreMidGameThenReplay) {
   LuckyState s(settings.get());
-  s.seedDeck(61);
-  s.newGame(true);
-  ActionList actions;
-  for (int i = 0; i < 4; ++i) {
-    s.legalActions(actions);
-    if (actions.empty() || s.isEnded()) break;
-    ASSERT_TRUE(s.move(actions[0].from, actions[0].to));
-  }
-  kit::expectSavedAndReopened<LuckyState>(settings.get(), s, [](LuckyState& back) {
-    ASSERT_NO_FATAL_FAILURE(expectTableMatches(back));
-  });
+  ASSERT_NO_FATAL_FAILURE(kit::playFromDeal<LuckyState>(
+      s, 61, 4, kit::firstOffered, [](LuckyState& st, const Action& a) { return st.move(a.from, a.to); }));
+  kit::expectSavedAndReopened<LuckyState>(
+      settings.get(), s, [](LuckyState& back) { ASSERT_NO_FATAL_FAILURE(expectTableMatches(back)); });
 }
 
 TEST_F(LuckyTest, DamagedImagesAreRefused) {

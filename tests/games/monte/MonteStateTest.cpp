@@ -216,15 +216,10 @@ TEST_F(MonteTest, TheLastPairWinsAndAStuckGridLoses) {
 
 TEST_F(MonteTest, SaveAndRestoreMidGameThenReplay) {
   MonteState s(settings.get());
-  s.seedDeck(31);
-  s.newGame(true);
-  ActionList actions;
-  for (int i = 0; i < 5; ++i) {
-    s.legalActions(actions);
-    if (actions.empty()) break;
-    const Action& a = actions.front();
-    ASSERT_TRUE(a.kind == Action::Kind::Stock ? s.compactAndDeal() : s.removePair(a.from, a.to));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      kit::playFromDeal<MonteState>(s, 31, 5, kit::firstOffered, [](MonteState& st, const Action& a) {
+        return a.kind == Action::Kind::Stock ? st.compactAndDeal() : st.removePair(a.from, a.to);
+      }));
   kit::expectSavedAndReopened<MonteState>(
       settings.get(), s, [](MonteState& back) { EXPECT_FALSE(back.canUndo()); },
       [](MonteState& back) { EXPECT_EQ(kit::sortedCards(back).size(), 52u); });

@@ -150,14 +150,8 @@ TEST_F(PropellerTest, TheLastCardWinsFromASavedPosition) {
 
 TEST_F(PropellerTest, Images) {
   PropellerState s(settings.get());
-  s.seedDeck(44);
-  s.newGame(true);
-  ActionList actions;
-  for (int i = 0; i < 25; ++i) {
-    s.legalActions(actions);
-    const Action& a = actions[static_cast<size_t>(i * 5) % actions.size()];
-    ASSERT_TRUE(s.move(a.from, a.to, a.count));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      kit::playFromDeal<PropellerState>(s, 44, 25, kit::everyNth(5), kit::moveCards<PropellerState>));
   kit::expectSavedAndReopened<PropellerState>(settings.get(), s);
 
   std::vector<uint8_t> image = kit::bytesOf(*s.writeImage());

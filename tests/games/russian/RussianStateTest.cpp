@@ -103,15 +103,8 @@ TEST_F(RussianTest, AKingHeadingItsColumnIsNoMove) {
 
 TEST_F(RussianTest, Images) {
   RussianState s(settings.get());
-  s.seedDeck(22);
-  s.newGame(true);
-  ActionList actions;
-  for (int i = 0; i < 6; ++i) {
-    s.legalActions(actions);
-    if (actions.empty() || s.isEnded()) break;
-    const Action& a = actions[static_cast<size_t>(i) % actions.size()];
-    ASSERT_TRUE(s.move(a.from, a.to, a.count));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      kit::playFromDeal<RussianState>(s, 22, 6, kit::everyNth(1), kit::moveCards<RussianState>));
   kit::expectSavedAndReopened<RussianState>(settings.get(), s);
 
   const std::vector<uint8_t> image = kit::bytesOf(*s.writeImage());

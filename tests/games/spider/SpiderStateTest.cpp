@@ -187,18 +187,10 @@ TEST_F(SpiderTest, TheLastRunWinsFromASavedPosition) {
 
 TEST_F(SpiderTest, SaveRestoreAndReplay) {
   SpiderState s(settings.get());
-  s.seedDeck(321);
-  s.newGame(true);
-  ActionList actions;
-  for (int i = 0; i < 30; ++i) {
-    s.legalActions(actions);
-    const Action& a = actions[static_cast<size_t>(i * 7) % actions.size()];
-    if (a.kind == Action::Kind::Stock) {
-      s.dealRow();
-    } else {
-      s.move(a.from, a.to, a.count);
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      kit::playFromDeal<SpiderState>(s, 321, 30, kit::everyNth(7), [](SpiderState& st, const Action& a) {
+        return a.kind == Action::Kind::Stock ? st.dealRow() : st.move(a.from, a.to, a.count);
+      }));
   kit::expectSavedAndReopened<SpiderState>(settings.get(), s);
   // Undo all the way back to the deal.
   const std::vector<CardPile> dealt = kit::pilesOf(s);
