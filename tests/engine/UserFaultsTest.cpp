@@ -208,4 +208,59 @@ TEST(UserFaults, StoresThatCantBeOpenedSayWhere) {
   }
 }
 
+// The product's folder taken away in the middle of a session: made again with everything,
+// nothing told; where something else stands in its way, the session goes on in memory with
+// everything stored before and the player hears of it once.
+TEST(UserFaults, AStoreTakenAwayInTheMiddleOfASessionLosesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder)> block;  // after the folder is removed
+    const char* where;                                     // below the config home, when told
+  };
+  const Case cases[] = {
+      {"nothing in the way", [](const std::string&) {}, nullptr},
+      {"a file where the folder was", [](const std::string& folder) { std::ofstream(folder) << "x"; },
+       "/Kestavane/quillbrook"},
+      {"a folder where the file was",
+       [](const std::string& folder) { fs::create_directories(folder + "/settings.sqlite"); },
+       "/Kestavane/quillbrook/settings.sqlite"},
+      {"a named pipe where the file was",
+       [](const std::string& folder) {
+         fs::create_directories(folder);
+         mkfifo((folder + "/settings.sqlite").c_str(), 0600);
+       },
+       "/Kestavane/quillbrook/settings.sqlite"},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    ScopedConfigHome config(home.path());
+    storeSomething();
+    Ref<User> user = make<User>();
+    user->open("quillbrook");
+    Told told;
+    told.listen(*user);
+    const std::string folder = home / "Kestavane/quillbrook";
+    fs::remove_all(folder);
+    c.block(folder);
+    testing::internal::CaptureStderr();
+    user->addToInt("SPIDERW", 1, 0, 100);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(user->getInt("SPIDERW", 0), 5) << c.name;
+    EXPECT_STREQ(user->getString("NAME", "").c_str(), "Ann") << c.name;
+    EXPECT_EQ(user->getScore("SP", 0), 120) << c.name;
+    if (c.where == nullptr) {
+      EXPECT_TRUE(user->canSave()) << c.name;
+      EXPECT_EQ(told.times.load(), 0) << c.name;
+      Ref<User> later = make<User>();
+      later->open("quillbrook");
+      EXPECT_EQ(later->getInt("SPIDERW", 0), 5) << c.name << ": the file made again holds it all";
+      EXPECT_EQ(later->getScore("SP", 0), 120) << c.name;
+    } else {
+      EXPECT_FALSE(user->canSave()) << c.name;
+      EXPECT_EQ(told.times.load(), 1) << c.name;
+      EXPECT_NE(told.text.find(home.path() + c.where), std::string::npos) << c.name << ": " << told.text;
+    }
+  }
+}
+
 }  // namespace
