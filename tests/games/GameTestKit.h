@@ -80,6 +80,12 @@ bool moveCards(State& s, const Action& a) {
   return s.move(a.from, a.to, a.count);
 }
 
+// A legal action of a game that moves one card or pile onto another.
+template <class State>
+bool moveOnto(State& s, const Action& a) {
+  return s.move(a.from, a.to);
+}
+
 // A legal action of a game whose stock turns onto a waste: the turn, or the move.
 template <class State>
 bool stockOrMove(State& s, const Action& a) {

@@ -197,9 +197,8 @@ TEST_F(AccordionTest, ALostDealKeptOnTheTableIsReadBackOverAndNotCountedAgain) {
 
 TEST_F(AccordionTest, SaveAndRestoreMidGameThenReplay) {
   AccordianState s(settings.get());
-  ASSERT_NO_FATAL_FAILURE(kit::playFromDeal<AccordianState>(
-      s, 77, 6, kit::firstOffered,
-      [](AccordianState& st, const Action& a) { return st.move(a.from, a.to); }));
+  ASSERT_NO_FATAL_FAILURE(
+      kit::playFromDeal<AccordianState>(s, 77, 6, kit::firstOffered, kit::moveOnto<AccordianState>));
   kit::expectSavedAndReopened<AccordianState>(
       settings.get(), s,
       [](AccordianState& back) { EXPECT_FALSE(back.canUndo()) << "the history is not part of the image"; },
@@ -257,7 +256,7 @@ TEST_F(AccordionTest, RandomPlay) {
           for (int p = k; p < 52; ++p) ASSERT_TRUE(st.pile(p).empty()) << "gap before " << p;
           ASSERT_EQ(st.getScore() - st.getStartScore(), 5 * (52 - k) + (st.isWon() ? 100 : 0));
         },
-        [](AccordianState& st, const Action& a) { return st.move(a.from, a.to); });
+        kit::moveOnto<AccordianState>);
   }
 }
 

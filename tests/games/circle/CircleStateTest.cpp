@@ -14,6 +14,11 @@ enum { kStock = 0, kDiscard1 = 1, kDiscard2 = 2, kClock = 3 };
 
 using CircleTest = kit::StateTest;
 
+// A legal action: the stock dealt, or a pair taken off.
+bool play(CircleState& s, const Action& a) {
+  return a.kind == Action::Kind::Stock ? s.dealTwo() : s.removePair(a.from, a.to);
+}
+
 // Lays the piles given (pile, cards from the bottom); the stock face down.
 void layOut(Circle& s, const std::vector<std::pair<int, std::vector<int>>>& piles) {
   s.clearAll();
@@ -152,10 +157,7 @@ TEST_F(CircleTest, RemovingTheLastCardWins) {
 
 TEST_F(CircleTest, SaveAndRestoreMidGameThenReplay) {
   CircleState s(settings.get());
-  ASSERT_NO_FATAL_FAILURE(
-      kit::playFromDeal<CircleState>(s, 21, 7, kit::lastOffered, [](CircleState& st, const Action& a) {
-        return a.kind == Action::Kind::Stock ? st.dealTwo() : st.removePair(a.from, a.to);
-      }));
+  ASSERT_NO_FATAL_FAILURE(kit::playFromDeal<CircleState>(s, 21, 7, kit::lastOffered, play));
   kit::expectSavedAndReopened<CircleState>(
       settings.get(), s, {}, [](CircleState& back) { EXPECT_EQ(kit::sortedCards(back).size(), 52u); });
 }
@@ -210,9 +212,7 @@ TEST_F(CircleTest, RandomPlay) {
           for (int v : kit::sortedCards(st)) kings -= card::isKing(v) ? 1 : 0;
           return 5 * (kings + (removal::cardsGone(st) - kings) / 2);
         },
-        [](CircleState& st, const Action& a) {
-          return a.kind == Action::Kind::Stock ? st.dealTwo() : st.removePair(a.from, a.to);
-        });
+        play);
   }
 }
 

@@ -334,8 +334,8 @@ TEST_F(LuckyTest, ALostDealKeptOnTheTableIsReadBackOverAndNotCountedAgain) {
 
 TEST_F(LuckyTest, SaveAndRestoreMidGameThenReplay) {
   LuckyState s(settings.get());
-  ASSERT_NO_FATAL_FAILURE(kit::playFromDeal<LuckyState>(
-      s, 61, 4, kit::firstOffered, [](LuckyState& st, const Action& a) { return st.move(a.from, a.to); }));
+  ASSERT_NO_FATAL_FAILURE(
+      kit::playFromDeal<LuckyState>(s, 61, 4, kit::firstOffered, kit::moveOnto<LuckyState>));
   kit::expectSavedAndReopened<LuckyState>(
       settings.get(), s, [](LuckyState& back) { ASSERT_NO_FATAL_FAILURE(expectTableMatches(back)); });
 }
@@ -405,7 +405,7 @@ TEST_F(LuckyTest, RandomPlay) {
     LuckyState s(settings.get());
     kit::randomPlay<LuckyState>(
         s, seed, 600, [](const LuckyState& st) { ASSERT_NO_FATAL_FAILURE(expectTableMatches(st)); },
-        [](LuckyState& st, const Action& a) { return st.move(a.from, a.to); });
+        kit::moveOnto<LuckyState>);
   }
 }
 

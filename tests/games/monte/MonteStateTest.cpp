@@ -14,6 +14,11 @@ enum { kStock = MonteState::kStock };
 
 using MonteTest = kit::StateTest;
 
+// A legal action: the stock dealt, or a pair taken off.
+bool play(MonteState& s, const Action& a) {
+  return a.kind == Action::Kind::Stock ? s.compactAndDeal() : s.removePair(a.from, a.to);
+}
+
 // Cells 1..20 from `cells` (-1 leaves a cell empty); the stock front first.
 void layOut(Monte& s, const std::vector<int>& cells, const std::vector<int>& stockFront) {
   s.clearAll();
@@ -216,10 +221,7 @@ TEST_F(MonteTest, TheLastPairWinsAndAStuckGridLoses) {
 
 TEST_F(MonteTest, SaveAndRestoreMidGameThenReplay) {
   MonteState s(settings.get());
-  ASSERT_NO_FATAL_FAILURE(
-      kit::playFromDeal<MonteState>(s, 31, 5, kit::firstOffered, [](MonteState& st, const Action& a) {
-        return a.kind == Action::Kind::Stock ? st.compactAndDeal() : st.removePair(a.from, a.to);
-      }));
+  ASSERT_NO_FATAL_FAILURE(kit::playFromDeal<MonteState>(s, 31, 5, kit::firstOffered, play));
   kit::expectSavedAndReopened<MonteState>(
       settings.get(), s, [](MonteState& back) { EXPECT_FALSE(back.canUndo()); },
       [](MonteState& back) { EXPECT_EQ(kit::sortedCards(back).size(), 52u); });
@@ -270,10 +272,7 @@ TEST_F(MonteTest, RandomPlay) {
   for (unsigned seed : {4u, 5u, 6u}) {
     MonteState s(settings.get());
     removal::randomPlay<MonteState>(
-        s, seed, 800, [](const MonteState& st) { return 5 * removal::cardsGone(st) / 2; },
-        [](MonteState& st, const Action& a) {
-          return a.kind == Action::Kind::Stock ? st.compactAndDeal() : st.removePair(a.from, a.to);
-        });
+        s, seed, 800, [](const MonteState& st) { return 5 * removal::cardsGone(st) / 2; }, play);
   }
 }
 
