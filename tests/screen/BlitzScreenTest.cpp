@@ -49,7 +49,7 @@ Grey readPgm(const std::string& command) {
 // The ten digits of the totals strip as they look in a well: light faces, dark rims.
 std::array<Grey, 10> digitMasks() {
   const Grey strip = readPgm(
-      std::string("convert ") + QB_BIN_DIR +
+      std::string("convert ") + kBinDir +
       "/../gen/ibltotals.png -background '#203a40' -flatten -colorspace Gray -depth 8 -compress none pgm:- "
       "2>/dev/null");
   std::array<Grey, 10> masks{};

@@ -17,11 +17,7 @@ namespace fs = std::filesystem;
 using namespace screen;
 using LibraryScreen = ProgramRunTest;
 
-#ifdef QB_BIN_DIR
-const fs::path kBin = QB_BIN_DIR;
-#else
-const fs::path kBin = ".";
-#endif
+const fs::path kBin = kBinDir;
 
 // A program folder of the test's own: the program linked in (so it finds its library beside
 // itself, in this folder) and, unless told otherwise, a copy of the library.

@@ -20,6 +20,13 @@
 
 namespace screen {
 
+// Where the build put the program and its resource library.
+#ifdef QB_BIN_DIR
+inline constexpr char kBinDir[] = QB_BIN_DIR;
+#else
+inline constexpr char kBinDir[] = ".";
+#endif
+
 // The frame lies centred on the 1024 x 768 screen.
 constexpr int kLeft = 192;
 constexpr int kTop = 144;
@@ -28,11 +35,7 @@ class Program {
  public:
   // From its build folder, or from `folder` (which holds the program and what it is to find).
   Program(const std::string& configHome, const std::string& display, const std::string& folder = "") {
-#ifdef QB_BIN_DIR
-    const std::string bin = folder.empty() ? QB_BIN_DIR : folder;
-#else
-    const std::string bin = folder.empty() ? "." : folder;
-#endif
+    const std::string bin = folder.empty() ? std::string(kBinDir) : folder;
     const std::string exe = bin + "/quillbrook";
     pid_ = fork();
     if (pid_ == 0) {
