@@ -19,14 +19,11 @@ TEST_F(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
   // The pointer waits outside the window, which opens centred on the screen.
   run("xdotool mousemove 5 5");
   ASSERT_NO_FATAL_FAILURE(startOnMenu());
-  const int previewX = kLeft + 232, previewY = kTop + 202, previewW = 176, previewH = 134;
-  ASSERT_LT(areaMean(menu, previewX, previewY, previewW, previewH, 85), 0.01);
+  ASSERT_LT(previewCards(menu), 0.01);
 
   // One motion from outside onto Spider's button: the preview shows its cards.
   run("xdotool mousemove " + at(116, 149));
-  EXPECT_TRUE(waitFor(
-      [&] { return areaMean(shoot(dir, "hovered.png"), previewX, previewY, previewW, previewH, 85) > 0.03; },
-      20000))
+  EXPECT_TRUE(waitFor([&] { return previewCards(shoot(dir, "hovered.png")) > 0.03; }, 20000))
       << "the first motion into the window counts";
 
   // Out again, then in with a click at the same moment: Spider's table opens.
@@ -37,14 +34,8 @@ TEST_F(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
 
   // Dealt, then column 1's top card flicked onto the felt in one quick gesture.
   run("xdotool mousemove " + at(64, 459) + " click 1");
-  const auto topCard = [&](const std::string& shot) {
-    return areaMean(shot, kLeft + 8, kTop + 200, 50, 50, 85);
-  };
-  const auto feltAt = [&](const std::string& shot, int x, int y) {
-    return areaMean(shot, kLeft + x - 20, kTop + y + 10, 40, 40, 85);
-  };
-  ASSERT_TRUE(waitFor([&] { return topCard(shoot(dir, "dealt.png")) > 0.4; }, 30000));
-  ASSERT_TRUE(waitFor([&] { return feltAt(shoot(dir, "settled.png"), 300, 320) < 0.01; }, 20000));
+  ASSERT_TRUE(waitFor([&] { return spiderTopCard(shoot(dir, "dealt.png")) > 0.4; }, 30000));
+  ASSERT_TRUE(waitFor([&] { return heldAt(shoot(dir, "settled.png"), 300, 320) < 0.01; }, 20000));
   // The table takes presses once the deal has settled; a flick before that picks nothing up.
   for (int tries = 0; tries < 5; ++tries) {
     run("xdotool mousemove " + at(33, 240) + " mousedown 1 mousemove " + at(300, 320) + " mouseup 1");
@@ -53,7 +44,7 @@ TEST_F(EnteringScreen, TheFirstMotionAClickOnEnteringAndAFlickCount) {
     EXPECT_TRUE(waitFor(
         [&] {
           const std::string shot = shoot(dir, "flicked.png");
-          return feltAt(shot, 450, 320) < 0.01 && feltAt(shot, 300, 320) < 0.01 && topCard(shot) > 0.4;
+          return heldAt(shot, 450, 320) < 0.01 && heldAt(shot, 300, 320) < 0.01 && spiderTopCard(shot) > 0.4;
         },
         20000))
         << "no card hangs from the pointer after a flick, try " << tries;

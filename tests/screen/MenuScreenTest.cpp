@@ -17,8 +17,7 @@ TEST_F(MenuScreen, MenuPreviewTableAndBackThenExit) {
   ASSERT_NO_FATAL_FAILURE(startOnMenu());
   EXPECT_LT(areaMean(menu, 0, 0, 150, 150), 0.01) << "the desktop around the centred frame stays black";
   // The preview window is empty: no white card faces in it.
-  const int previewX = kLeft + 232, previewY = kTop + 202, previewW = 176, previewH = 134;
-  EXPECT_LT(areaMean(menu, previewX, previewY, previewW, previewH, 85), 0.01);
+  EXPECT_LT(previewCards(menu), 0.01);
 
   // Hovering Circle (the third game button) lights it and lays its miniature out.
   pointAt(24 + 92, 244 + 21);
@@ -26,7 +25,7 @@ TEST_F(MenuScreen, MenuPreviewTableAndBackThenExit) {
   EXPECT_TRUE(waitFor(
       [&] {
         hovered = shoot(dir, "hover.png");
-        return areaMean(hovered, previewX, previewY, previewW, previewH, 85) > 0.03;
+        return previewCards(hovered) > 0.03;
       },
       20000))
       << "the cards of the preview fade in";
@@ -38,9 +37,7 @@ TEST_F(MenuScreen, MenuPreviewTableAndBackThenExit) {
 
   // Moving to the exit button clears the preview.
   pointAt(512 + 52, 436 + 16);
-  EXPECT_TRUE(waitFor(
-      [&] { return areaMean(shoot(dir, "exit.png"), previewX, previewY, previewW, previewH, 85) < 0.01; },
-      20000));
+  EXPECT_TRUE(waitFor([&] { return previewCards(shoot(dir, "exit.png")) < 0.01; }, 20000));
 
   // Spider's button opens its table: the felt covers the menu's title band.
   pointAt(24 + 92, 128 + 21, "click 1");

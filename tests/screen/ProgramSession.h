@@ -134,6 +134,21 @@ inline bool waitForMenu(const TempFolder& dir, std::string& menu, int millisecon
       milliseconds);
 }
 
+// The share of card-white pixels in the main menu's preview window: none until a game is
+// previewed there.
+inline double previewCards(const std::string& shot) {
+  return areaMean(shot, kLeft + 232, kTop + 202, 176, 134, 85);
+}
+
+// On Spider's table once dealt: the share of card-white pixels on column 1's face-up top card,
+// and where a card held at a point of the felt shows its middle (it hangs from the pointer).
+inline double spiderTopCard(const std::string& shot) {
+  return areaMean(shot, kLeft + 8, kTop + 200, 50, 50, 85);
+}
+inline double heldAt(const std::string& shot, int x, int y) {
+  return areaMean(shot, kLeft + x - 20, kTop + y + 10, 40, 40, 85);
+}
+
 // Whether the frame shows the program's message box: its title bar's blue.
 inline bool boxShown(const std::string& shot) {
   const std::string colours = run("convert " + shot + " -crop 640x480+" + std::to_string(kLeft) + "+" +

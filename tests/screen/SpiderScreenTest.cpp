@@ -16,12 +16,8 @@ constexpr int kTopCardX = 33, kTopCardY = 240;
 // A place on the felt below the columns and away from every button.
 constexpr int kFeltX = 300, kFeltY = 320;
 
-// The share of card-white pixels where a card held at the felt place shows its middle (it
-// hangs from the pointer), and on column 1's top card.
-double heldPatch(const std::string& shot) {
-  return areaMean(shot, kLeft + kFeltX - 20, kTop + kFeltY + 10, 40, 40, 85);
-}
-double topCardPatch(const std::string& shot) { return areaMean(shot, kLeft + 8, kTop + 200, 50, 50, 85); }
+// A card held at the felt place.
+double heldPatch(const std::string& shot) { return heldAt(shot, kFeltX, kFeltY); }
 
 TEST_F(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
   ASSERT_NO_FATAL_FAILURE(startOnMenu());
@@ -37,7 +33,7 @@ TEST_F(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
       [&] {
         dealt = shoot(dir, "dealt.png");
         // A white card face at the top of column 1.
-        return topCardPatch(dealt) > 0.4;
+        return spiderTopCard(dealt) > 0.4;
       },
       30000))
       << "the deal lays the columns out";
@@ -65,7 +61,7 @@ TEST_F(SpiderScreen, ChosenFromTheMenuDealtAndACardDragged) {
   EXPECT_TRUE(waitFor(
       [&] {
         const std::string after = shoot(dir, "dropped.png");
-        return heldPatch(after) < 0.01 && topCardPatch(after) > 0.4;
+        return heldPatch(after) < 0.01 && spiderTopCard(after) > 0.4;
       },
       20000))
       << "dropped on the felt, the card flies back to its column";
