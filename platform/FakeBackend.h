@@ -36,6 +36,10 @@ class FakeBackend : public WindowBackend {
   // Runs on every present, on the presenting thread, with the picture just presented.
   void setOnPresent(std::function<void(uint32_t id, const std::vector<uint32_t>& picture)> f);
   void setNativeBoxAnswer(int answer) { nativeAnswer_ = answer; }
+  // Boxes with no frame to lie over take windows of their own, as on a real display (off: they
+  // are answered at once as the system's box, and recorded).
+  void setBoxWindows(bool on) { boxWindows_ = on; }
+  bool boxWindows() const override { return boxWindows_; }
 
   const NativeWindow* window(uint32_t id) const;
   uint32_t lastNative() const { return nextId_ - 1; }
@@ -78,6 +82,7 @@ class FakeBackend : public WindowBackend {
   std::function<void(uint32_t, const std::vector<uint32_t>&)> onPresent_;
   std::map<uint32_t, NativeWindow> windows_;
   uint32_t nextId_ = 1;
+  bool boxWindows_ = false;
   CursorHandle cursor_ = 0, nextCursor_ = 100;
   bool captured_ = false;
   DisplayInfo display_;

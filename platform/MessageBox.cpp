@@ -135,8 +135,11 @@ int WindowSystem::messageBox(WindowHandle owner, const std::string& text, const 
     }
   }
   if (quitAsked_) return layoutMessageBox({}, "", "", type).cancelAnswer;
-  if (!frame || modalDepth_ > 0) return backend_->nativeMessageBox(text, caption, type);
-  return runModalBox(frame, text, caption, type);
+  if (frame && modalDepth_ == 0) return runModalBox(frame, text, caption, type);
+  if (!backend_->boxWindows()) return backend_->nativeMessageBox(text, caption, type);
+  // No frame to lie over, or a box already lies over it: the box takes a window of its own. The
+  // system's box would not hear a quit, and the program could not end while it waits.
+  return runBoxWindow(text, caption, type);
 }
 
 void WindowSystem::servePendingBoxes() {
@@ -174,16 +177,53 @@ int WindowSystem::runModalBox(WindowHandle frame, const std::string& text, const
   const MessageBoxLayout layout = layoutMessageBox(client, text, caption, type);
   std::unique_ptr<Bitmap> picture = Bitmap::createDIBSection(layout.box.w, layout.box.h);
   if (!picture) return backend_->nativeMessageBox(text, caption, type);
+  const int answer = answerBox(native, *p, layout, *picture, text, caption);
+  {
+    std::lock_guard<std::mutex> l(p->mutex);
+    p->overlayRect = {};
+    p->overlay.clear();
+    p->dirty.unite(layout.box);
+  }
+  backend_->present(native, *p);
+  return answer;
+}
 
+int WindowSystem::runBoxWindow(const std::string& text, const std::string& caption, uint32_t type) {
+  // Laid out as over the frame, so that its text wraps as it would there, and centred on the
+  // desktop.
+  MessageBoxLayout layout = layoutMessageBox({0, 0, 640, 480}, text, caption, type);
+  const IntRect desk = backend_->display().usable;
+  const IntRect place{desk.x + (desk.w - layout.box.w) / 2, desk.y + (desk.h - layout.box.h) / 2, layout.box.w,
+                      layout.box.h};
+  layout.box = {0, 0, place.w, place.h};
+  std::unique_ptr<Bitmap> picture = Bitmap::createDIBSection(place.w, place.h);
+  const uint32_t native = picture ? backend_->createNative(place, caption) : 0;
+  if (!native) return backend_->nativeMessageBox(text, caption, type);
+  Presentation p;
+  p.resize(place.w, place.h);
+  backend_->setNativeTopmost(native, true);
+  backend_->showNative(native, true);
+  const int answer = answerBox(native, p, layout, *picture, text, caption);
+  {
+    // A picture lent the window's framebuffer must not outlive it.
+    std::lock_guard<std::mutex> l(p.mutex);
+    p.forget();
+  }
+  backend_->destroyNative(native);
+  return answer;
+}
+
+int WindowSystem::answerBox(uint32_t native, Presentation& p, const MessageBoxLayout& layout, Bitmap& picture,
+                            const std::string& text, const std::string& caption) {
   auto show = [&](int pressed) {
-    drawMessageBox(*picture, layout, text, caption, pressed);
+    drawMessageBox(picture, layout, text, caption, pressed);
     {
-      std::lock_guard<std::mutex> l(p->mutex);
-      p->overlayRect = layout.box;
-      p->overlay.assign(picture->bits(), picture->bits() + static_cast<size_t>(layout.box.w) * layout.box.h);
-      p->dirty.unite(layout.box);
+      std::lock_guard<std::mutex> l(p.mutex);
+      p.overlayRect = layout.box;
+      p.overlay.assign(picture.bits(), picture.bits() + static_cast<size_t>(layout.box.w) * layout.box.h);
+      p.dirty.unite(layout.box);
     }
-    backend_->present(native, *p);
+    backend_->present(native, p);
   };
 
   ++modalDepth_;
@@ -200,6 +240,11 @@ int WindowSystem::runModalBox(WindowHandle frame, const std::string& text, const
   };
   using K = InputEvent::Kind;
   while (!answer) {
+    // A quit heard by a box opened over this one answers this one too.
+    if (quitAsked_) {
+      answer = layout.cancelAnswer;
+      break;
+    }
     InputEvent e;
     if (!backend_->waitEvent(e, 100)) continue;
     const bool ours = e.native == native;
@@ -239,19 +284,13 @@ int WindowSystem::runModalBox(WindowHandle frame, const std::string& text, const
       case K::Exposed:
       case K::Wake:
         presentAll();
+        if (ours) show(pressed);
         break;
       default:
         translate(e);  // window-system news is kept for after the box
         break;
     }
   }
-  {
-    std::lock_guard<std::mutex> l(p->mutex);
-    p->overlayRect = {};
-    p->overlay.clear();
-    p->dirty.unite(layout.box);
-  }
-  backend_->present(native, *p);
   --modalDepth_;
   return answer;
 }

@@ -85,6 +85,9 @@ class WindowBackend {
 
   virtual DisplayInfo display() = 0;
   virtual int nativeMessageBox(const std::string& text, const std::string& caption, uint32_t type) = 0;
+  // Whether a box with no frame to lie over takes a window of its own; otherwise it is the
+  // system's box (the fake's, which tests read).
+  virtual bool boxWindows() const { return true; }
   // The desktop's double-click time in ms, asked once when the backend is installed.
   virtual uint32_t doubleClickTime() { return kDefaultDoubleClickTime; }
 

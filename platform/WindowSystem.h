@@ -12,6 +12,7 @@
 
 #include "platform/ClipArea.h"
 #include "platform/DrawContext.h"
+#include "platform/MessageBox.h"
 #include "platform/Presentation.h"
 #include "platform/Window.h"
 #include "platform/WindowBackend.h"
@@ -120,6 +121,10 @@ class WindowSystem {
   void destroyTree(WindowHandle w);
   bool paintMessage(Msg& m);
   int runModalBox(WindowHandle frame, const std::string& text, const std::string& caption, uint32_t type);
+  int runBoxWindow(const std::string& text, const std::string& caption, uint32_t type);
+  // Shows the box as the overlay of p (the picture of native) and waits for its answer.
+  int answerBox(uint32_t native, Presentation& p, const MessageBoxLayout& layout, Bitmap& picture,
+                const std::string& text, const std::string& caption);
   void servePendingBoxes();
 
   std::unique_ptr<WindowBackend> backend_;

@@ -294,11 +294,86 @@ TEST_F(WindowSystemTest, MessageBoxFromAnotherThreadWaitsForTheMainThread) {
   EXPECT_EQ(answer.load(), IDOK);
 }
 
-TEST_F(WindowSystemTest, WithoutAFrameTheSystemBoxAnswers) {
+// Without a frame to lie over (at start, at the end, a frame that could not be made), the box
+// takes a window of its own, titled with its caption, and answers as over a frame: by its keys
+// and by a quit. (The system's box would not hear the quit: the program could not end.)
+TEST_F(WindowSystemTest, WithoutAFrameTheBoxHasAWindowOfItsOwn) {
+  fake->setBoxWindows(true);
   destroyWindow(frame);
-  fake->setNativeBoxAnswer(IDNO);
-  EXPECT_EQ(messageBox(0, "text", "caption", MB_YESNO), IDNO);
-  EXPECT_EQ(fake->lastNativeBoxCaption(), "caption");
+  pumpMessages();
+  struct Case {
+    const char* name;
+    InputEvent::Kind kind;
+    int key;
+    int answer;
+  };
+  const Case kCases[] = {
+      {"enter says yes", InputEvent::Kind::KeyDown, VK_RETURN, IDYES},
+      {"a quit says no", InputEvent::Kind::Quit, 0, IDNO},
+  };
+  fake->setNativeBoxAnswer(IDYES);
+  for (const Case& c : kCases) {
+    uint32_t box = 0;
+    fake->setOnIdle([&] {
+      if (box) return;
+      box = fake->lastNative();
+      const FakeBackend::NativeWindow* w = fake->window(box);
+      ASSERT_NE(w, nullptr) << c.name;
+      EXPECT_TRUE(w->shown) << c.name;
+      EXPECT_EQ(w->title, "The library") << c.name;
+      // Centred on the desktop, the title band drawn.
+      EXPECT_EQ(w->rect.x + w->rect.w / 2, 512) << c.name;
+      ASSERT_GT(w->pictureWidth, 1) << c.name;
+      EXPECT_EQ(w->picture[static_cast<size_t>(w->pictureWidth) + 1], 0xFF1F3F77u) << c.name;
+      InputEvent e;
+      e.kind = c.kind;
+      e.native = box;
+      e.vk = c.key;
+      fake->push(e);
+    });
+    EXPECT_EQ(messageBox(0, "tovrin.dll cannot be read.", "The library", MB_YESNO), c.answer) << c.name;
+    fake->setOnIdle(nullptr);
+    ASSERT_NE(box, 0u) << c.name;
+    EXPECT_FALSE(fake->window(box)->alive) << c.name << ": the box's window goes with it";
+  }
+  EXPECT_EQ(messageBox(0, "After the quit", "Error", MB_OKCANCEL), IDCANCEL) << "answered at once";
+  EXPECT_EQ(fake->nativeBoxes(), 0);
+}
+
+// A box opened while another lies over the frame (a failed check while the first waits) has a
+// window of its own; a quit heard by it answers both, and the frame closes after them.
+TEST_F(WindowSystemTest, AQuitAnswersABoxInsideABoxAndTheOneUnderIt) {
+  fake->setBoxWindows(true);
+  const uint32_t frameNative = fake->lastNative();
+  int idles = 0, inner = 0;
+  uint32_t innerBox = 0;
+  fake->setOnIdle([&] {
+    ++idles;
+    if (idles == 1) {
+      inner = messageBox(frame, "ASSERT FAILED", "Assert", MB_OKCANCEL);
+      return;
+    }
+    if (idles == 2) {
+      innerBox = fake->lastNative();
+      InputEvent e;
+      e.kind = InputEvent::Kind::Quit;
+      fake->push(e);
+      return;
+    }
+    // Not ended by the quit: Enter on the frame's box, so that the test ends either way.
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.native = frameNative;
+    e.vk = VK_RETURN;
+    fake->push(e);
+  });
+  EXPECT_EQ(messageBox(frame, "Clear the scores?", "Scores", MB_YESNO), IDNO);
+  fake->setOnIdle(nullptr);
+  EXPECT_EQ(inner, IDCANCEL);
+  EXPECT_NE(innerBox, frameNative) << "the inner box has a window of its own";
+  EXPECT_EQ(fake->nativeBoxes(), 0);
+  pumpMessages();
+  EXPECT_EQ(seen(WM_CLOSE).size(), 1u);
 }
 
 TEST_F(WindowSystemTest, DestroyingSendsDestroyThenNcDestroyToTheWholeTree) {
