@@ -203,10 +203,11 @@ struct Contents {
         const int64_t type = sqlite3_column_int64(stmt, 2);
         const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, 3));
         const int size = sqlite3_column_bytes(stmt, 3);
-        if (!p || !n || type < 0 || type > 0xFFFFFFFFll || size < 0 || static_cast<size_t>(size) > kMaxValueBytes)
+        if (!p || !n || type < 0 || type > 0xFFFFFFFFll || size < 0 ||
+            static_cast<size_t>(size) > kMaxValueBytes)
           continue;
-        values.push_back({p, n, static_cast<uint32_t>(type),
-                          std::vector<uint8_t>(data, data + (data ? size : 0))});
+        values.push_back(
+            {p, n, static_cast<uint32_t>(type), std::vector<uint8_t>(data, data + (data ? size : 0))});
       }
     }
     sqlite3_finalize(stmt);
@@ -318,7 +319,7 @@ struct SettingsDatabase::Impl {
   int depth = 0;        // transaction nesting
   bool doomed = false;  // something in the open transaction failed: it must not commit
   std::function<void()> changeHook;
-  std::string problem;  // why changes can't be kept; empty while they can
+  std::string problem;              // why changes can't be kept; empty while they can
   std::optional<Contents> rescued;  // what a file taken away held, when it can't be made again
   std::vector<std::pair<const char*, FileId>> journals;
 
@@ -445,7 +446,8 @@ struct SettingsDatabase::Impl {
     journals.clear();
     for (const char* suffix : {"-wal", "-shm"}) {
       struct stat st {};
-      if (stat((path + suffix).c_str(), &st) == 0) journals.emplace_back(suffix, FileId{st.st_dev, st.st_ino});
+      if (stat((path + suffix).c_str(), &st) == 0)
+        journals.emplace_back(suffix, FileId{st.st_dev, st.st_ino});
     }
   }
 
@@ -483,7 +485,8 @@ struct SettingsDatabase::Impl {
     held.read(db);
     const std::string file = path;
     const size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos || slash == 0 ? std::string() : file.substr(0, slash);
+    const std::string folder =
+        slash == std::string::npos || slash == 0 ? std::string() : file.substr(0, slash);
     // Only a folder that is gone is made (the folder of a linked file is the user's own).
     if (!folder.empty() && !exists(folder) && !makePrivateFolder(folder)) {
       lostFile(held, failure(folder, errno));
@@ -507,10 +510,12 @@ struct SettingsDatabase::Impl {
     }
     if (isEmpty()) {
       if (!restore(held)) {
-        lostFile(held, path + ": " + (problem.empty() ? std::string("the file could not be written") : problem));
+        lostFile(held,
+                 path + ": " + (problem.empty() ? std::string("the file could not be written") : problem));
         return;
       }
-      std::fprintf(stderr, "settings: %s was taken away while the game ran; made it again with what it held\n",
+      std::fprintf(stderr,
+                   "settings: %s was taken away while the game ran; made it again with what it held\n",
                    path.c_str());
     } else {
       std::fprintf(stderr, "settings: %s was replaced while the game ran; going on with the file there now\n",
@@ -530,8 +535,9 @@ struct SettingsDatabase::Impl {
   bool isEmpty() {
     sqlite3_stmt* stmt = nullptr;
     bool empty = false;
-    if (sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM registry_key) + (SELECT count(*) FROM registry_value)",
-                           -1, &stmt, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(
+            db, "SELECT (SELECT count(*) FROM registry_key) + (SELECT count(*) FROM registry_value)", -1,
+            &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW) {
       empty = sqlite3_column_int64(stmt, 0) == 0;
     }

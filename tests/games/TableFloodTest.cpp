@@ -82,7 +82,9 @@ class FloodedTable : public tablekit::LoadedTable<Canvas> {
     for (int p = 0; p < s.pileCount(); ++p) {
       for (int i = 0; i < s.pile(p).count(); ++i) {
         const int n = shownBy[{p, i}];
-        if (n != 1) out += "pile " + std::to_string(p) + " #" + std::to_string(i) + ": shown " + std::to_string(n) + " times\n";
+        if (n != 1)
+          out += "pile " + std::to_string(p) + " #" + std::to_string(i) + ": shown " + std::to_string(n) +
+                 " times\n";
       }
     }
     return out;
@@ -105,8 +107,9 @@ struct Game {
 };
 
 constexpr char kSpider[] = "+spiderdat", kPropeller[] = "+propellerdat", kCanfield[] = "+canfielddat",
-               kCross[] = "+crossdat", kRussian[] = "+russiandat", kLucky[] = "+luckydat", kMonte[] = "+montedat",
-               kBlitz[] = "+blitzdat", kAccordion[] = "+accorddat", kCircle[] = "+circledat";
+               kCross[] = "+crossdat", kRussian[] = "+russiandat", kLucky[] = "+luckydat",
+               kMonte[] = "+montedat", kBlitz[] = "+blitzdat", kAccordion[] = "+accorddat",
+               kCircle[] = "+circledat";
 
 template <class G>
 class TableFlood : public tablekit::LoadedTableTest<typename G::Table> {
@@ -190,11 +193,12 @@ class TableFlood : public tablekit::LoadedTableTest<typename G::Table> {
   }
 };
 
-using Games = ::testing::Types<Game<lang::SpiderCanvas, kSpider>, Game<lang::PropellerCanvas, kPropeller>,
-                               Game<lang::CanfieldCanvas, kCanfield>, Game<lang::CrossCanvas, kCross>,
-                               Game<lang::RussianCanvas, kRussian>, Game<lang::LuckyCanvas, kLucky>,
-                               Game<lang::MonteCanvas, kMonte, false>, Game<lang::BlitzCanvas, kBlitz>,
-                               Game<lang::AccordianCanvas, kAccordion>, Game<lang::CircleCanvas, kCircle, false>>;
+using Games =
+    ::testing::Types<Game<lang::SpiderCanvas, kSpider>, Game<lang::PropellerCanvas, kPropeller>,
+                     Game<lang::CanfieldCanvas, kCanfield>, Game<lang::CrossCanvas, kCross>,
+                     Game<lang::RussianCanvas, kRussian>, Game<lang::LuckyCanvas, kLucky>,
+                     Game<lang::MonteCanvas, kMonte, false>, Game<lang::BlitzCanvas, kBlitz>,
+                     Game<lang::AccordianCanvas, kAccordion>, Game<lang::CircleCanvas, kCircle, false>>;
 TYPED_TEST_SUITE(TableFlood, Games);
 
 TYPED_TEST(TableFlood, NoCardIsLostOrDoubledAndTheTableShowsItsState) {

@@ -453,9 +453,10 @@ TEST(SettingsDatabase, AFileTakenAwayWhileOpenIsMadeAgainWithWhatItHeld) {
          for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(f + suffix);
        },
        "old", false},
-      {"the folder removed", [](const std::string& d, const std::string&) { fs::remove_all(d); }, "old", false},
-      {"the file renamed", [](const std::string& d, const std::string& f) { fs::rename(f, d + "/old.sqlite"); },
-       "old", false},
+      {"the folder removed", [](const std::string& d, const std::string&) { fs::remove_all(d); }, "old",
+       false},
+      {"the file renamed",
+       [](const std::string& d, const std::string& f) { fs::rename(f, d + "/old.sqlite"); }, "old", false},
       {"garbage put in its place",
        [](const std::string& d, const std::string& f) {
          writeFile(d + "/garbage", std::string(5000, 'g'));
@@ -482,7 +483,8 @@ TEST(SettingsDatabase, AFileTakenAwayWhileOpenIsMadeAgainWithWhatItHeld) {
       plat::SettingsDatabase db;
       ASSERT_TRUE(db.openFile(file)) << c.name;
       ASSERT_TRUE(writeText(db, "OLD", "old")) << c.name;
-      for (int i = 0; i < 100; ++i) ASSERT_TRUE(writeText(db, "K" + std::to_string(i), std::string(100, 'v')));
+      for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(writeText(db, "K" + std::to_string(i), std::string(100, 'v')));
       c.act(folder, file);
       testing::internal::CaptureStderr();
       EXPECT_TRUE(writeText(db, "NEW", "new")) << c.name;
@@ -501,7 +503,8 @@ TEST(SettingsDatabase, AFileTakenAwayWhileOpenIsMadeAgainWithWhatItHeld) {
     EXPECT_EQ(readText(again, "OLD"), c.keptOld) << c.name;
     EXPECT_EQ(readText(again, "NEW"), "new") << c.name;
     EXPECT_EQ(readText(again, "NEWER"), "newer") << c.name;
-    EXPECT_EQ(readText(again, "K99"), std::string(c.keptOld) == "old" ? std::string(100, 'v') : "<none>") << c.name;
+    EXPECT_EQ(readText(again, "K99"), std::string(c.keptOld) == "old" ? std::string(100, 'v') : "<none>")
+        << c.name;
   }
 }
 
