@@ -17,14 +17,6 @@ constexpr int kLaneX = 2, kLaneY = 4;
 constexpr int kLaneW = 636, kLaneH = 112;
 constexpr int kFirstCentre = 34, kPitch = 11, kPiles = 52;
 
-void diamondPath(cairo_t* cr, double cx, double cy, double w, double h) {
-  cairo_move_to(cr, cx, cy - h / 2);
-  cairo_line_to(cr, cx + w / 2, cy);
-  cairo_line_to(cr, cx, cy + h / 2);
-  cairo_line_to(cr, cx - w / 2, cy);
-  cairo_close_path(cr);
-}
-
 void drawLane(const std::string& folder) {
   artkit::Canvas c(640, 120);
   cairo_t* cr = c.cr();

@@ -13,18 +13,6 @@ namespace {
 
 constexpr int kFoundationX[4] = {331, 394, 457, 520};
 
-void crownPath(cairo_t* cr, double cx, double cy, double w) {
-  const double h = w * 0.62;
-  cairo_move_to(cr, cx - w / 2, cy + h / 2);
-  cairo_line_to(cr, cx - w / 2, cy - h / 4);
-  cairo_line_to(cr, cx - w / 4, cy + h / 8);
-  cairo_line_to(cr, cx, cy - h / 2);
-  cairo_line_to(cr, cx + w / 4, cy + h / 8);
-  cairo_line_to(cr, cx + w / 2, cy - h / 4);
-  cairo_line_to(cr, cx + w / 2, cy + h / 2);
-  cairo_close_path(cr);
-}
-
 void drawTable(const std::string& folder) {
   artkit::Canvas c(640, 440);
   cairo_t* cr = c.cr();
@@ -39,12 +27,7 @@ void drawTable(const std::string& folder) {
   artkit::starPath(cr, 255 + kCardW / 2.0, 75 + kCardH / 2.0, 16, 7, 8, M_PI / 8);
   emblemFill(c, 0.24);
   cairo_new_path(cr);
-  // The stock: a fanned stack mark.
-  for (int k = 2; k >= 0; --k) {
-    artkit::roundRect(cr, 55 + 17 + 4 * k, 25 + 26 - 3 * k, 18, 26, 2.5);
-    emblemFill(c, 0.20 + 0.06 * (2 - k));
-    cairo_new_path(cr);
-  }
+  stockMark(c, 55, 25);
   artkit::writePng(c, folder + "/icftable.png");
 }
 

@@ -18,14 +18,6 @@ constexpr int kAnchorY[15] = {220, 220, 220, 62, 81, 141, 222, 302, 358, 378, 35
 constexpr double kCentreX = 320, kCentreY = 220, kRing = 158;
 constexpr int kFanReach = 2 * 15;  // three cards, 15 pixels apart
 
-void diamondPath(cairo_t* cr, double cx, double cy, double w, double h) {
-  cairo_move_to(cr, cx, cy - h / 2);
-  cairo_line_to(cr, cx + w / 2, cy);
-  cairo_line_to(cr, cx, cy + h / 2);
-  cairo_line_to(cr, cx - w / 2, cy);
-  cairo_close_path(cr);
-}
-
 void drawClockFace(const std::string& folder) {
   artkit::Canvas c(640, 440);
   cairo_t* cr = c.cr();

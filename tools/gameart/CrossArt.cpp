@@ -33,11 +33,7 @@ void drawTable(const std::string& folder) {
     emblemFill(c, 0.22);
     cairo_new_path(cr);
   }
-  for (int k = 2; k >= 0; --k) {
-    artkit::roundRect(cr, 18 + 17 + 4 * k, 20 + 26 - 3 * k, 18, 26, 2.5);
-    emblemFill(c, 0.20 + 0.06 * (2 - k));
-    cairo_new_path(cr);
-  }
+  stockMark(c, 18, 20);
   artkit::writePng(c, folder + "/icrtable.png");
 }
 

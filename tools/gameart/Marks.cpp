@@ -34,6 +34,35 @@ void emblemFill(artkit::Canvas& c, double alpha) {
   cairo_stroke(cr);
 }
 
+void stockMark(artkit::Canvas& c, double x, double y) {
+  cairo_t* cr = c.cr();
+  for (int k = 2; k >= 0; --k) {
+    artkit::roundRect(cr, x + 17 + 4 * k, y + 26 - 3 * k, 18, 26, 2.5);
+    emblemFill(c, 0.20 + 0.06 * (2 - k));
+    cairo_new_path(cr);
+  }
+}
+
+void crownPath(cairo_t* cr, double cx, double cy, double w) {
+  const double h = w * 0.62;
+  cairo_move_to(cr, cx - w / 2, cy + h / 2);
+  cairo_line_to(cr, cx - w / 2, cy - h / 4);
+  cairo_line_to(cr, cx - w / 4, cy + h / 8);
+  cairo_line_to(cr, cx, cy - h / 2);
+  cairo_line_to(cr, cx + w / 4, cy + h / 8);
+  cairo_line_to(cr, cx + w / 2, cy - h / 4);
+  cairo_line_to(cr, cx + w / 2, cy + h / 2);
+  cairo_close_path(cr);
+}
+
+void diamondPath(cairo_t* cr, double cx, double cy, double w, double h) {
+  cairo_move_to(cr, cx, cy - h / 2);
+  cairo_line_to(cr, cx + w / 2, cy);
+  cairo_line_to(cr, cx, cy + h / 2);
+  cairo_line_to(cr, cx - w / 2, cy);
+  cairo_close_path(cr);
+}
+
 void lane(artkit::Canvas& c, double x, double y, double w, double h) {
   cairo_t* cr = c.cr();
   cairo_save(cr);

@@ -22,6 +22,12 @@ constexpr artkit::Rgba shade = artkit::hex(0x000000, 0.22);
 void cardPlace(artkit::Canvas& c, double x, double y, double w = kCardW, double h = kCardH);
 // An emblem inside a place, gold and faint.
 void emblemFill(artkit::Canvas& c, double alpha);
+// The stock's mark in the empty place at (x, y): three small cards fanned up and to the right.
+void stockMark(artkit::Canvas& c, double x, double y);
+// Emblem outlines, made the current path for emblemFill: a crown of w across centred at
+// (cx, cy), and a diamond of w by h.
+void crownPath(cairo_t* cr, double cx, double cy, double w);
+void diamondPath(cairo_t* cr, double cx, double cy, double w, double h);
 
 // A lane for a pile that fans out sideways: one long shallow well.
 void lane(artkit::Canvas& c, double x, double y, double w, double h);

@@ -28,15 +28,7 @@ void drawTable(const std::string& folder) {
   for (int k = 0; k < 7; ++k) {
     cardPlace(c, kColumnX[k], 122);
     // A king's crown: only a King starts an empty column.
-    const double cx = kColumnX[k] + kCardW / 2.0, cy = 122 + kCardH / 2.0, w = 24, h = w * 0.62;
-    cairo_move_to(cr, cx - w / 2, cy + h / 2);
-    cairo_line_to(cr, cx - w / 2, cy - h / 4);
-    cairo_line_to(cr, cx - w / 4, cy + h / 8);
-    cairo_line_to(cr, cx, cy - h / 2);
-    cairo_line_to(cr, cx + w / 4, cy + h / 8);
-    cairo_line_to(cr, cx + w / 2, cy - h / 4);
-    cairo_line_to(cr, cx + w / 2, cy + h / 2);
-    cairo_close_path(cr);
+    crownPath(cr, kColumnX[k] + kCardW / 2.0, 122 + kCardH / 2.0, 24);
     emblemFill(c, 0.20);
     cairo_new_path(cr);
   }

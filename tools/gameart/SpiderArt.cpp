@@ -18,41 +18,16 @@ constexpr int kColumnY = 105;
 constexpr int kRuns = 8;
 constexpr int kRunStep = 4 * 13 + 8;
 
-void crownPath(cairo_t* cr, double cx, double cy, double w) {
-  const double h = w * 0.62;
-  cairo_move_to(cr, cx - w / 2, cy + h / 2);
-  cairo_line_to(cr, cx - w / 2, cy - h / 4);
-  cairo_line_to(cr, cx - w / 4, cy + h / 8);
-  cairo_line_to(cr, cx, cy - h / 2);
-  cairo_line_to(cr, cx + w / 4, cy + h / 8);
-  cairo_line_to(cr, cx + w / 2, cy - h / 4);
-  cairo_line_to(cr, cx + w / 2, cy + h / 2);
-  cairo_close_path(cr);
-}
-
 void drawTable(const std::string& folder) {
   artkit::Canvas c(640, 200);
   cairo_t* cr = c.cr();
 
   // The stock: a place with a fanned stack mark, the deal's rows waiting.
   cardPlace(c, kStockX, kStockY);
-  for (int k = 2; k >= 0; --k) {
-    const double x = kStockX + 17 + 4 * k, y = kStockY + 26 - 3 * k;
-    artkit::roundRect(cr, x, y, 18, 26, 2.5);
-    emblemFill(c, 0.20 + 0.06 * (2 - k));
-    cairo_new_path(cr);
-  }
+  stockMark(c, kStockX, kStockY);
 
   // The lane of finished runs: one long shallow well, a crown where each run begins.
-  cairo_save(cr);
-  artkit::roundRect(cr, kLaneX + 0.5, kLaneY + 0.5, kLaneW - 1, kCardH - 1, 6);
-  artkit::verticalGradient(cr, kLaneY, kLaneY + kCardH, artkit::hex(0x000000, 0.24),
-                           artkit::hex(0x000000, 0.12));
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 1);
-  artkit::setColor(cr, ink::goldLight.withAlpha(0.34));
-  cairo_stroke(cr);
-  cairo_restore(cr);
+  lane(c, kLaneX, kLaneY, kLaneW, kCardH);
   for (int r = 0; r < kRuns; ++r) {
     const double x = kLaneX + r * kRunStep + kCardW / 2.0;
     crownPath(cr, x, kLaneY + kCardH / 2.0, 20);
