@@ -33,6 +33,19 @@ Buffer cardSnap(uint32_t seed, double centre, double tau, double thud) {
   return b;
 }
 
+// Cuts a dry sound to its length, brings it to its peak level and fades its ends.
+void cutTo(Buffer& b, double length, double peak, double fadeIn, double fadeOut) {
+  b.resize(static_cast<size_t>(length * kRate), 0.0);
+  normalize(b, peak);
+  fadeEnds(b, fadeIn, fadeOut);
+}
+
+// Scales a burst by a curve over its length (0 at the start, 1 at the end).
+template <typename Curve>
+void shape(Buffer& b, Curve curve) {
+  for (size_t i = 0; i < b.size(); ++i) b[i] *= curve(static_cast<double>(i) / b.size());
+}
+
 Buffer click() {
   Buffer b = noise(0.06, 77);
   filter(b, FilterKind::BandPass, 2600, 1.4);
@@ -41,9 +54,7 @@ Buffer click() {
   addPartial(tone, 0, 1750, 0.5, 0.008, 0.0008);
   addPartial(tone, 0, 3480, 0.15, 0.004, 0.0008);
   mixInto(b, tone, 0);
-  b.resize(static_cast<size_t>(0.07 * kRate), 0.0);
-  normalize(b, 0.55);
-  fadeEnds(b, 0.0005, 0.01);
+  cutTo(b, 0.07, 0.55, 0.0005, 0.01);
   return b;
 }
 
@@ -51,16 +62,11 @@ Buffer deal() {
   // A short swish as the card leaves the deck, then its snap.
   Buffer swish = noise(0.05, 5);
   filter(swish, FilterKind::BandPass, 5200, 0.7);
-  for (size_t i = 0; i < swish.size(); ++i) {
-    const double t = static_cast<double>(i) / swish.size();
-    swish[i] *= std::sin(M_PI * t) * 0.35;
-  }
+  shape(swish, [](double t) { return std::sin(M_PI * t) * 0.35; });
   Buffer b;
   mixInto(b, swish, 0.0);
   mixInto(b, cardSnap(9, 3200, 0.016, 0.35), 0.035);
-  b.resize(static_cast<size_t>(0.17 * kRate), 0.0);
-  normalize(b, 0.7);
-  fadeEnds(b, 0.002, 0.02);
+  cutTo(b, 0.17, 0.7, 0.002, 0.02);
   return b;
 }
 
@@ -69,29 +75,29 @@ Buffer turn() {
   Buffer brush = noise(0.09, 13);
   filter(brush, FilterKind::BandPass, 2400, 0.6);
   filter(brush, FilterKind::LowPass, 6000, 0.7);
-  for (size_t i = 0; i < brush.size(); ++i) {
-    const double t = static_cast<double>(i) / brush.size();
-    brush[i] *= std::pow(std::sin(M_PI * t), 1.5) * 0.45;
-  }
+  shape(brush, [](double t) { return std::pow(std::sin(M_PI * t), 1.5) * 0.45; });
   Buffer b;
   mixInto(b, brush, 0.0);
   mixInto(b, cardSnap(21, 1900, 0.012, 0.5), 0.07);
-  b.resize(static_cast<size_t>(0.21 * kRate), 0.0);
-  normalize(b, 0.6);
-  fadeEnds(b, 0.002, 0.025);
+  cutTo(b, 0.21, 0.6, 0.002, 0.025);
   return b;
+}
+
+// Cuts a ringing sound to its length and fades its dry ends before the room adds its tail,
+// which fades out in turn; then brings it to its peak level.
+void ringOut(Buffer& b, double length, double fadeIn, double fadeOut, double wet, double tail, double peak) {
+  b.resize(static_cast<size_t>(length * kRate), 0.0);
+  fadeEnds(b, fadeIn, fadeOut);
+  reverb(b, wet, tail);
+  fadeEnds(b, 0, tail);
+  normalize(b, peak);
 }
 
 Buffer bell() {
   Buffer b;
   addTone(b, 0, noteHz(84), 0.8, kBell);   // C6
   addTone(b, 0, noteHz(91), 0.25, kBell);  // G6 above it, quieter: a chime, not a single bar
-  b.resize(static_cast<size_t>(0.95 * kRate), 0.0);
-  // The dry sound ends faded before the room adds its tail, which fades out in turn.
-  fadeEnds(b, 0.001, 0.25);
-  reverb(b, 0.18, 0.15);
-  fadeEnds(b, 0, 0.15);
-  normalize(b, 0.6);
+  ringOut(b, 0.95, 0.001, 0.25, 0.18, 0.15, 0.6);
   return b;
 }
 
@@ -101,12 +107,7 @@ Buffer king() {
   const int notes[] = {79, 83, 86, 91};  // G5 B5 D6 G6
   for (int i = 0; i < 4; ++i) addTone(b, i * 0.085, noteHz(notes[i]), i == 3 ? 0.9 : 0.6, kBell);
   addTone(b, 0.34, noteHz(98), 0.25, kBell);  // a sparkle on top
-  b.resize(static_cast<size_t>(1.5 * kRate), 0.0);
-  // The dry sound ends faded before the room adds its tail, which fades out in turn.
-  fadeEnds(b, 0.001, 0.35);
-  reverb(b, 0.2, 0.2);
-  fadeEnds(b, 0, 0.2);
-  normalize(b, 0.7);
+  ringOut(b, 1.5, 0.001, 0.35, 0.2, 0.2, 0.7);
   return b;
 }
 
@@ -122,12 +123,7 @@ Buffer over() {
     addTone(b, times[i], noteHz(notes[i]), 0.8, p, 0.004);
     addTone(b, times[i], noteHz(notes[i] - 12), 0.35, p, 0.006);
   }
-  b.resize(static_cast<size_t>(2.0 * kRate), 0.0);
-  // The dry sound ends faded before the room adds its tail, which fades out in turn.
-  fadeEnds(b, 0.002, 0.4);
-  reverb(b, 0.2, 0.2);
-  fadeEnds(b, 0, 0.2);
-  normalize(b, 0.65);
+  ringOut(b, 2.0, 0.002, 0.4, 0.2, 0.2, 0.65);
   return b;
 }
 
@@ -148,10 +144,7 @@ Buffer shuffle() {
   }
   Buffer bridge = noise(0.34, 333);
   filter(bridge, FilterKind::BandPass, 3500, 0.5);
-  for (size_t i = 0; i < bridge.size(); ++i) {
-    const double x = static_cast<double>(i) / bridge.size();
-    bridge[i] *= 0.5 * std::pow(std::sin(M_PI * x), 2) * (1 - 0.5 * x);
-  }
+  shape(bridge, [](double x) { return 0.5 * std::pow(std::sin(M_PI * x), 2) * (1 - 0.5 * x); });
   mixInto(b, bridge, 0.82);
   mixInto(b, cardSnap(444, 1500, 0.02, 0.6), 1.12, 0.8);
   normalize(b, 0.7);
@@ -175,12 +168,7 @@ Buffer winner() {
     const double t = static_cast<double>(i) / kRate - chord;
     b[i] *= 1.0 + 0.06 * std::sin(2 * M_PI * 5.5 * t) * std::min(1.0, t * 2);
   }
-  b.resize(static_cast<size_t>(3.0 * kRate), 0.0);
-  // The dry sound ends faded before the room adds its tail, which fades out in turn.
-  fadeEnds(b, 0.002, 0.6);
-  reverb(b, 0.22, 0.3);
-  fadeEnds(b, 0, 0.3);
-  normalize(b, 0.75);
+  ringOut(b, 3.0, 0.002, 0.6, 0.22, 0.3, 0.75);
   return b;
 }
 
@@ -191,12 +179,7 @@ Buffer highScore() {
   const double at[] = {0.0, 0.11, 0.22, 0.33, 0.50, 0.61, 0.78};
   for (int i = 0; i < 7; ++i) addTone(b, at[i], noteHz(notes[i]), i == 6 ? 0.9 : 0.55, kBell);
   for (int n : {60, 67}) addTone(b, 0.78, noteHz(n), 0.35, kMallet, 0.004);
-  b.resize(static_cast<size_t>(2.0 * kRate), 0.0);
-  // The dry sound ends faded before the room adds its tail, which fades out in turn.
-  fadeEnds(b, 0.001, 0.4);
-  reverb(b, 0.2, 0.2);
-  fadeEnds(b, 0, 0.2);
-  normalize(b, 0.7);
+  ringOut(b, 2.0, 0.001, 0.4, 0.2, 0.2, 0.7);
   return b;
 }
 
@@ -213,9 +196,7 @@ Buffer timeWarning() {
   addPartial(pip, 0.0, 1568, 0.35, 0.05, 0.002);
   addPartial(pip, 0.0, 3136, 0.08, 0.02, 0.002);
   mixInto(b, pip, 0.0);
-  b.resize(static_cast<size_t>(0.2 * kRate), 0.0);
-  normalize(b, 0.6);
-  fadeEnds(b, 0.0005, 0.02);
+  cutTo(b, 0.2, 0.6, 0.0005, 0.02);
   return b;
 }
 
