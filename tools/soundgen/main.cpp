@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/generator/GeneratorMain.h"
 #include "tools/soundgen/AudioWriter.h"
 #include "tools/soundgen/Sounds.h"
 
@@ -76,14 +76,4 @@ int generate(const std::string& dir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    if (argc == 3 && std::string(argv[1]) == "--check") return check(argv[2]);
-    if (argc == 2) return generate(argv[1]);
-    std::fprintf(stderr, "usage: soundgen <output-folder> | soundgen --check <folder>\n");
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "soundgen: %s\n", e.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return tools::runGenerator("soundgen", argc, argv, generate, check); }

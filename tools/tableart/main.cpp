@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/artkit/ImageWriter.h"
+#include "tools/generator/GeneratorMain.h"
 #include "tools/tableart/Assets.h"
 #include "tools/tableart/ContactSheet.h"
 
@@ -102,17 +103,7 @@ int generate(const std::string& dir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    if (argc == 3 && std::string(argv[1]) == "--check") return check(argv[2]);
-    if (argc == 2) return generate(argv[1]);
-    std::fprintf(stderr, "usage: tableart <output-folder> | tableart --check <folder>\n");
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tableart: %s\n", e.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return tools::runGenerator("tableart", argc, argv, generate, check); }
 
 // fontconfig keeps its parsed configuration until exit by design; that is not ours to free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
