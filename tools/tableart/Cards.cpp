@@ -502,25 +502,6 @@ void drawBack(cairo_t* cr, double x, double y, int scheme) {
   cairo_restore(cr);
 }
 
-std::unique_ptr<artkit::Canvas> makeFaceStrip() {
-  auto c = std::make_unique<artkit::Canvas>(13 * kCardW, 4 * kCardH);
-  for (int row = 0; row < 4; ++row)
-    for (int rank = 0; rank < 13; ++rank) drawFace(c->cr(), rank * kCardW, row * kCardH, kRowSuit[row], rank);
-  return c;
-}
-
-std::unique_ptr<artkit::Canvas> makeBackStrip() {
-  auto c = std::make_unique<artkit::Canvas>(kCardW, kSchemes * kCardH);
-  for (int s = 0; s < kSchemes; ++s) drawBack(c->cr(), 0, s * kCardH, s);
-  return c;
-}
-
-std::unique_ptr<artkit::Canvas> makeFaceBase() {
-  auto c = std::make_unique<artkit::Canvas>(kCardW, kCardH);
-  drawCardBase(c->cr(), 0, 0);
-  return c;
-}
-
 namespace {
 
 // 3 x 5 pixel glyphs of the miniature indices ("10" is 4 wide).
@@ -588,29 +569,48 @@ void smallBack(cairo_t* cr, double x, double y, int scheme) {
   cairo_restore(cr);
 }
 
-}  // namespace
+// One size of card: how its base, faces and backs are drawn; every strip lays them out alike.
+struct CardSize {
+  int w, h;
+  void (*base)(cairo_t* cr, double x, double y);
+  void (*face)(cairo_t* cr, double x, double y, int suit, int rank);
+  void (*back)(cairo_t* cr, double x, double y, int scheme);
+};
+constexpr CardSize kFullSize{kCardW, kCardH, drawCardBase, drawFace, drawBack};
+constexpr CardSize kSmallSize{kSmallW, kSmallH, smallBase, smallFace, smallBack};
 
-std::unique_ptr<artkit::Canvas> makeSmallFaceStrip(bool withBacks) {
+// The four suits' rows of thirteen, each row led by a back when asked.
+std::unique_ptr<artkit::Canvas> faceStrip(const CardSize& card, bool withBacks) {
   const int first = withBacks ? 1 : 0;
-  auto c = std::make_unique<artkit::Canvas>((13 + first) * kSmallW, 4 * kSmallH);
+  auto c = std::make_unique<artkit::Canvas>((13 + first) * card.w, 4 * card.h);
   for (int row = 0; row < 4; ++row) {
-    if (withBacks) smallBack(c->cr(), 0, row * kSmallH, row);
+    if (withBacks) card.back(c->cr(), 0, row * card.h, row);
     for (int rank = 0; rank < 13; ++rank)
-      smallFace(c->cr(), (rank + first) * kSmallW, row * kSmallH, kRowSuit[row], rank);
+      card.face(c->cr(), (rank + first) * card.w, row * card.h, kRowSuit[row], rank);
   }
   return c;
 }
 
-std::unique_ptr<artkit::Canvas> makeSmallBackStrip() {
-  auto c = std::make_unique<artkit::Canvas>(kSmallW, kSchemes * kSmallH);
-  for (int s = 0; s < kSchemes; ++s) smallBack(c->cr(), 0, s * kSmallH, s);
+std::unique_ptr<artkit::Canvas> backStrip(const CardSize& card) {
+  auto c = std::make_unique<artkit::Canvas>(card.w, kSchemes * card.h);
+  for (int s = 0; s < kSchemes; ++s) card.back(c->cr(), 0, s * card.h, s);
   return c;
 }
 
-std::unique_ptr<artkit::Canvas> makeSmallFaceBase() {
-  auto c = std::make_unique<artkit::Canvas>(kSmallW, kSmallH);
-  smallBase(c->cr(), 0, 0);
+std::unique_ptr<artkit::Canvas> faceBase(const CardSize& card) {
+  auto c = std::make_unique<artkit::Canvas>(card.w, card.h);
+  card.base(c->cr(), 0, 0);
   return c;
 }
+
+}  // namespace
+
+std::unique_ptr<artkit::Canvas> makeFaceStrip() { return faceStrip(kFullSize, false); }
+std::unique_ptr<artkit::Canvas> makeBackStrip() { return backStrip(kFullSize); }
+std::unique_ptr<artkit::Canvas> makeFaceBase() { return faceBase(kFullSize); }
+
+std::unique_ptr<artkit::Canvas> makeSmallFaceStrip(bool withBacks) { return faceStrip(kSmallSize, withBacks); }
+std::unique_ptr<artkit::Canvas> makeSmallBackStrip() { return backStrip(kSmallSize); }
+std::unique_ptr<artkit::Canvas> makeSmallFaceBase() { return faceBase(kSmallSize); }
 
 }  // namespace tableart
