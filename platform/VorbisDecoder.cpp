@@ -78,7 +78,7 @@ class VorbisDecoder : public SoundDecoder {
         setError("%s", vorbisError(static_cast<int>(r)));
         return -1;
       }
-      if (r == 0) return 0;
+      if (r == 0) return endOfStream();
       const vorbis_info* info = ov_info(&m_file, link);
       if (info == nullptr || info->channels != m_channels || info->rate != m_rate) {
         // A chained stream whose next link changes its format: played up to there.
@@ -100,6 +100,20 @@ class VorbisDecoder : public SoundDecoder {
   }
 
  private:
+  // The stream reads as ended where the file does; a file that told its length when it was
+  // opened and ends before it was cut short (or written over) while it played.
+  int endOfStream() {
+    if (ov_seekable(&m_file)) {
+      const ogg_int64_t total = ov_pcm_total(&m_file, -1);
+      const ogg_int64_t at = ov_pcm_tell(&m_file);
+      if (total > 0 && at >= 0 && at < total) {
+        setError("the file was cut short while it played");
+        return -1;
+      }
+    }
+    return 0;
+  }
+
   std::unique_ptr<SoundSource> m_source;
   OggVorbis_File m_file{};
   bool m_open = false;

@@ -438,24 +438,45 @@ TEST_F(SoundMixer, EachMusicFormatPlaysFromAFile) {
 }
 
 // A track damaged part of the way (here cut short on disk as it plays) ends there, and says
-// so once on stderr, from the caller's thread.
+// so once on stderr, from the caller's thread; played whole, it says nothing.
 TEST_F(SoundMixer, ATrackThatFailsAsItPlaysEndsWithOneLine) {
-  fixtures::TempDir dir("sound");
-  const std::string path = dir.file("track.wav");
-  fixtures::writeFile(path, fixtures::wavTone(10000));
-  auto track = sound::loadMusic(path);
-  ASSERT_TRUE(track);
-  Listener listener;
-  sound::play(*track, true);
-  ASSERT_TRUE(listener.hear(100));
-  ASSERT_EQ(truncate(path.c_str(), 4000), 0);
-  testing::internal::CaptureStderr();
-  const bool ended = eventually([&] { return !sound::isPlaying(*track); }, 30000);
-  sound::isPlaying(*track);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(ended);
-  EXPECT_NE(said.find("Music file " + path + " stopped: the file was cut short"), std::string::npos) << said;
-  EXPECT_EQ(said.find("stopped", said.find("stopped") + 1), std::string::npos) << "once: " << said;
+  std::ifstream in(std::string(QB_TEST_DATA) + "/sound/tone.ogg", std::ios::binary);
+  const std::vector<uint8_t> ogg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    off_t cut;
+  } kCases[] = {
+      {"track.wav", fixtures::wavTone(10000), 4000},
+      {"track.ogg", ogg, static_cast<off_t>(ogg.size() / 2)},
+  };
+  for (const Case& c : kCases) {
+    fixtures::TempDir dir("sound");
+    const std::string path = dir.file(c.file);
+    fixtures::writeFile(path, c.bytes);
+    {
+      auto whole = sound::loadMusic(path);
+      ASSERT_TRUE(whole) << c.file;
+      testing::internal::CaptureStderr();
+      sound::play(*whole, false);
+      EXPECT_TRUE(eventually([&] { return !sound::isPlaying(*whole); }, 30000)) << c.file;
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.file << " played whole";
+    }
+    auto track = sound::loadMusic(path);
+    ASSERT_TRUE(track) << c.file;
+    Listener listener;
+    sound::play(*track, true);
+    ASSERT_TRUE(listener.hear(100)) << c.file;
+    ASSERT_EQ(truncate(path.c_str(), c.cut), 0);
+    testing::internal::CaptureStderr();
+    const bool ended = eventually([&] { return !sound::isPlaying(*track); }, 30000);
+    sound::isPlaying(*track);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << c.file;
+    EXPECT_NE(said.find("Music file " + path + " stopped: the file was cut short"), std::string::npos)
+        << c.file << ": " << said;
+    EXPECT_EQ(said.find("stopped", said.find("stopped") + 1), std::string::npos) << "once: " << said;
+  }
 }
 
 }  // namespace
