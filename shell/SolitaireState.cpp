@@ -139,10 +139,11 @@ void SolitaireState::saveStats() {
   int wins = 0, losses = 0;
   takeUnsavedCounts(wins, losses);
   if (wins == 0 && losses == 0) return;
-  m_settings->update([&] {
+  const bool stored = m_settings->update([&] {
     writeCounts(wins, losses);
     return true;
   });
+  if (!stored) keepUnsaved(wins, losses, false);
 }
 
 void SolitaireState::persist() {
@@ -162,11 +163,21 @@ void SolitaireState::persist() {
   }
   // The counts and the position go together: a kill never keeps a counted end without the
   // position that ended, or the other way round.
-  m_settings->update([&] {
+  const bool stored = m_settings->update([&] {
     writeCounts(wins, losses);
     m_settings->setBytes(m_key, *image);
     return true;
   });
+  if (!stored) keepUnsaved(wins, losses, true);
+}
+
+void SolitaireState::keepUnsaved(int wins, int losses, bool image) {
+  // A store that could not take them now (another program holding its lock) gets them with
+  // the next write.
+  lang::SyncLock lock(this, true);
+  m_unsavedWins += wins;
+  m_unsavedLosses += losses;
+  if (image) m_imageWritten = false;
 }
 
 int SolitaireState::imageVersion() const {

@@ -168,6 +168,7 @@ class SolitaireState : public lang::Object {
   void countWin(int delta);
   void countLoss(int delta);
   void takeUnsavedCounts(int& wins, int& losses);
+  void keepUnsaved(int wins, int losses, bool image);
   // Adds the counts to the stored ones; part of a change of the store.
   void writeCounts(int wins, int losses);
   // A refused image is kept in the store under a name of its own, so the next write of the

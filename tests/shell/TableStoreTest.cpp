@@ -10,6 +10,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include "../support/ChildProcess.h"
@@ -19,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/FakeBackend.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/SettingsDatabase.h"
 #include "shell/SolitaireDeck.h"
 
 using lang::Event;
@@ -173,6 +175,43 @@ TEST_F(TableStoreTest, TwoCopiesCountEveryLoss) {
   user->open("quillbrook");
   EXPECT_EQ(user->getInt("FAKEL", 0), 7);
   EXPECT_EQ(user->getInt("FAKEW", 0), 1);
+}
+
+// Another program holds the store's write lock for longer than a change waits for it (a
+// backup, a sync tool): the loss counted meanwhile goes in with the next write, not lost.
+TEST_F(TableStoreTest, ACountTheStoreWasTooBusyToTakeGoesInWithTheNextWrite) {
+  TempFolder home;
+  ScopedConfigHome config(home.path());
+  Ref<User> user = make<User>();
+  user->open("quillbrook");
+  FakeGame game(user.get());
+  game.newGame(true);
+  game.persist();
+  plat::SettingsDatabase other;
+  ASSERT_TRUE(other.openFile(home / "Kestavane/quillbrook/settings.sqlite"));
+  std::promise<void> holding, release;
+  std::thread holder([&] {
+    other.transaction([&] {
+      other.writeValue("", "HELD", plat::kValueString, std::vector<uint8_t>{'x', 0});
+      holding.set_value();
+      release.get_future().wait();
+      return true;
+    });
+  });
+  holding.get_future().wait();
+  game.forfeit();
+  game.persist();  // waits for the lock in vain
+  release.set_value();
+  holder.join();
+  game.newGame(true);
+  game.persist();
+  Ref<User> later = make<User>();
+  later->open("quillbrook");
+  EXPECT_EQ(later->getInt("FAKEL", 0), 1) << "the loss counted while the store was busy";
+  lang::ByteArray image;
+  ASSERT_TRUE(later->getBytes("FAKE", image));
+  EXPECT_EQ(bytesOf(image), bytesOf(*game.writeImage()));
+  EXPECT_TRUE(user->canSave());
 }
 
 // A saved game the reader refuses is kept under a name of its own before the next write of
