@@ -443,6 +443,7 @@ bool BlitzCanvas::mousePressed(Event* e) {
   switch (m_nPhase) {
     case table::kConfirm:
       confirmBoxPressed(e, m_nPreviousPhase);
+      if (m_nPhase != table::kConfirm) s->releaseClock();
       break;
     case table::kPlaying: {
       if (Sprite* result = spriteAs<Sprite>(kResultSprite)) result->setVisible(false);
@@ -667,6 +668,7 @@ void BlitzCanvas::gameEnded() {
 
 void BlitzCanvas::askConfirm() {
   m_nPreviousPhase = m_nPhase;
+  if (BlitzState* s = blitz()) s->holdClock();
   askConfirmBox();
 }
 

@@ -99,12 +99,30 @@ void BlitzState::dealCards() {
   m_cardsLeft = kCards;
   setEnded(false);
   m_startTick = plat::tickCount();
+  m_clockHeld = false;
 }
 
 void BlitzState::startClock() {
   lang::SyncLock lock(this, true);
   m_startTick = plat::tickCount();
+  m_clockHeld = false;
 }
+
+void BlitzState::holdClock() {
+  lang::SyncLock lock(this, true);
+  if (m_clockHeld) return;
+  m_heldAt = plat::tickCount();
+  m_clockHeld = true;
+}
+
+void BlitzState::releaseClock() {
+  lang::SyncLock lock(this, true);
+  if (!m_clockHeld) return;
+  m_startTick += plat::tickCount() - m_heldAt;
+  m_clockHeld = false;
+}
+
+uint32_t BlitzState::clockNow() const { return m_clockHeld ? m_heldAt : plat::tickCount(); }
 
 bool BlitzState::hasEmptyCell() const { return std::find(m_grid.begin(), m_grid.end(), -1) != m_grid.end(); }
 
@@ -206,7 +224,7 @@ bool BlitzState::scoreLines() {
 }
 
 int BlitzState::secondsLeft() const {
-  const uint32_t elapsed = (plat::tickCount() - m_startTick) / 1000u;
+  const uint32_t elapsed = (clockNow() - m_startTick) / 1000u;
   return m_timeLimit - static_cast<int>(elapsed);
 }
 
@@ -267,7 +285,7 @@ void BlitzState::writeOwnPart(saved::Writer& out) const {
   out.i32(m_bonus);
   out.u8(isEnded() ? 1 : 0);
   out.u8(isWon() ? 1 : 0);
-  out.i32(static_cast<int32_t>(plat::tickCount() - m_startTick));
+  out.i32(static_cast<int32_t>(clockNow() - m_startTick));
   for (int v : m_drawPile) out.u8(v);
   for (int k = 0; k < kSide; ++k) {
     out.u8(m_rowTotals[k]);
@@ -341,5 +359,6 @@ void BlitzState::commitOwnPart() {
   m_imageEnded = f.ended;
   m_imageWon = f.won;
   m_startTick = plat::tickCount() - static_cast<uint32_t>(f.elapsed);
+  m_clockHeld = false;
   computeTotals();
 }

@@ -46,6 +46,12 @@ class BlitzState : public SolitaireState {
   void checkEnd();
   // The deal's clock starts again from now (the table may start it once the deal is shown).
   void startClock();
+  // While the table asks its question the clock stands: the time the box is open is not
+  // played. Releasing moves the start on by the time held; a new deal or a read position
+  // lets go of a hold.
+  void holdClock();
+  void releaseClock();
+  bool isClockHeld() const { return m_clockHeld; }
   bool hasEmptyCell() const;
   // A placement into each empty cell: from -1, to the cell's index column * 4 + row.
   void legalActions(ActionList& out) const;
@@ -100,7 +106,12 @@ class BlitzState : public SolitaireState {
 
   static bool validIndex(int i) { return i >= 0 && i < kSide; }
 
+  // The clock's now: the moment it was held while it stands.
+  uint32_t clockNow() const;
+
   uint32_t m_startTick = 0;
+  bool m_clockHeld = false;
+  uint32_t m_heldAt = 0;
   int m_handsMade = 0;
   int m_target = 0;
   int m_timeLimit = 0;

@@ -518,6 +518,38 @@ TEST_F(BlitzTable, AWonDealComesBackWaitingForTheContinueButton) {
   EXPECT_EQ(table->blitz()->getLevel(), 2);
 }
 
+// The question box stops the clock: the time it stands open is not played, whether the
+// answer is no (play goes on) or yes to leaving (the deal comes back with the time it had).
+TEST_F(BlitzTable, TheClockStandsWhileTheQuestionIsAsked) {
+  startDeal({{c(4, 0), 2, 1}});
+  play({{c(4, 0), 2, 1}});
+  now += 30000;
+  table->tick();
+  ASSERT_EQ(table->shownTime(), 150);
+  pressSprite(BlitzCanvas::kDealButtonSprite);
+  ASSERT_EQ(table->getPhase(), table::kConfirm);
+  now += 200000;  // longer than the deal has left
+  table->tick();
+  pressSprite(BlitzCanvas::kConfirmSprite + 2);
+  ASSERT_EQ(table->getPhase(), table::kPlaying);
+  table->tick();
+  EXPECT_EQ(table->shownTime(), 150);
+  EXPECT_EQ(table->getEventQueue()->size(), 0) << "no time up for the time asked";
+  now += 10000;
+  table->tick();
+  EXPECT_EQ(table->shownTime(), 140) << "the clock runs again";
+
+  table->pend(table::kMainMenu);
+  table->askConfirm();
+  now += 45000;
+  pressSprite(BlitzCanvas::kConfirmSprite + 1);
+  close();
+  table = open();
+  table->tick();
+  ASSERT_EQ(table->getPhase(), table::kPlaying);
+  EXPECT_EQ(table->shownTime(), 140);
+}
+
 TEST_F(BlitzTable, TheConfirmationBoxAnsweredNoReturnsToThePhaseItInterrupted) {
   close();
   storeLastCardDeal(60000);
