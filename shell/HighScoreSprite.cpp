@@ -8,12 +8,11 @@
 #include "base/FontMetrics.h"
 #include "base/SyncLock.h"
 #include "base/Toolkit.h"
-#include "engine/AssetNames.h"
 #include "engine/User.h"
 #include "platform/Window.h"
+#include "shell/DialogParts.h"
 #include "shell/DialogRules.h"
 
-using lang::AnimateSprite;
 using lang::ButtonSprite;
 using lang::Image;
 using lang::make;
@@ -25,7 +24,6 @@ using lang::TextSprite;
 namespace {
 
 constexpr int kTitleFrame = 12;  // "High Scores" in the game-name strip
-constexpr int kNameRows = 13;
 constexpr int kNameY = 34;
 constexpr int kTableWidth = 640;
 constexpr int kTop = 4;
@@ -37,12 +35,6 @@ constexpr const char* kLastNameKey = "MRUHSNAME";
 constexpr const char* kUnderline = "__________";
 
 Ref<Image> picture(const char* name) { return make<Image>(String(name)); }
-
-// A button of two looks (normal, pointer over) that hides while disabled.
-Ref<ButtonSprite> button(const char* name) {
-  Ref<Image> img = picture(name);
-  return make<ButtonSprite>(img.get(), 2, 1, 0, -1);
-}
 
 Ref<Sprite> pictureSprite(Image* img) {
   Ref<Sprite> s = make<Sprite>();
@@ -79,12 +71,12 @@ void HighScoreSprite::createSprites(int gameIndex) {
   Ref<Sprite> background = pictureSprite(backgroundImage.get());
   background->setLocation(0, kBand);
 
-  m_pCloseButton = button("+ibclose");
+  m_pCloseButton = dialogButton("+ibclose");
   m_pCloseButton->setLocation((w - m_pCloseButton->getWidth()) / 2,
                               h + kBand - m_pCloseButton->getHeight() - kButtonGap);
-  m_pEnterButton = button("+ibenter");
+  m_pEnterButton = dialogButton("+ibenter");
   m_pEnterButton->setLocation(m_pCloseButton->getX(), m_pCloseButton->getY());
-  m_pClearButton = button("+ibclear");
+  m_pClearButton = dialogButton("+ibclear");
   m_pClearButton->setLocation(
       (w - m_pClearButton->getWidth()) / 2,
       h + kBand - m_pClearButton->getHeight() - m_pCloseButton->getHeight() - kButtonGap);
@@ -100,30 +92,13 @@ void HighScoreSprite::createSprites(int gameIndex) {
                                 kHeadsFoot - headSprites[i]->getHeight());
   }
 
-  Ref<lang::ImageHandle> logoImage = make<lang::ImageHandle>(m_pSettings.get(), String("@ilogo"));
-  Ref<Sprite> logo = pictureSprite(logoImage->get());
-  const int logoWidth = logo->getWidth();
-  logo->setLocation((w - logoWidth) / 2, 0);
-
-  Ref<Sprite> name;
-  Ref<Sprite> title;
-  Ref<Image> names = picture("+inames");
-  if (names->isLoaded()) {
-    Ref<AnimateSprite> n = make<AnimateSprite>(names.get(), 1, kNameRows);
-    n->setFrame(gameIndex);
-    n->setLocation(((w - logoWidth) / 2 - n->getWidth()) / 2, kNameY);
-    Ref<AnimateSprite> t = make<AnimateSprite>(names.get(), 1, kNameRows);
-    t->setFrame(kTitleFrame);
-    t->setLocation((3 * w + logoWidth) / 4 - t->getWidth() / 2, kNameY);
-    name = n;
-    title = t;
-  }
+  const DialogHeading heading = makeDialogHeading(m_pSettings.get(), w, gameIndex, kTitleFrame, kNameY);
 
   m_pFixed[0] = background;
   for (int i = 0; i < 3; ++i) m_pFixed[1 + i] = headSprites[i];
-  m_pFixed[4] = logo;
-  m_pFixed[5] = name;
-  m_pFixed[6] = title;
+  m_pFixed[4] = heading.logo;
+  m_pFixed[5] = heading.name;
+  m_pFixed[6] = heading.title;
 
   setSize(w, h + kBand);
   dropBuffer();

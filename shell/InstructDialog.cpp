@@ -6,13 +6,12 @@
 #include "base/Event.h"
 #include "base/Image.h"
 #include "base/IntArray.h"
-#include "engine/AnimateSprite.h"
 #include "engine/AssetNames.h"
 #include "engine/User.h"
+#include "shell/DialogParts.h"
 #include "shell/DialogRules.h"
 
 using lang::ButtonSprite;
-using lang::Image;
 using lang::make;
 using lang::Ref;
 using lang::Sprite;
@@ -21,18 +20,12 @@ using lang::String;
 namespace {
 
 constexpr int kTitleFrame = 10;  // "Instructions" in the game-name strip
-constexpr int kNameRows = 13;
 constexpr int kNameY = 31;
 constexpr int kTableWidth = 640;
 constexpr int kTableHeight = 434;  // the table above its bar
 constexpr int kMargin = 10;
 constexpr int kFootGap = 5;
 constexpr int kFontSize = 12;
-
-Ref<ButtonSprite> pageButton(const char* name) {
-  Ref<Image> img = make<Image>(String(name));
-  return make<ButtonSprite>(img.get(), 2, 1, 0, -1);
-}
 
 }  // namespace
 
@@ -55,13 +48,9 @@ InstructDialog::InstructDialog(lang::ImageArray*, int*, lang::IntArray* ints, in
   const int h = background->getHeight();
   setSize(w, h + kBand);
 
-  Ref<lang::ImageHandle> logoImage = make<lang::ImageHandle>(settings, String("@ilogo"));
-  Ref<Sprite> logo = make<Sprite>();
-  logo->setImage(logoImage->get());
-  const int logoWidth = logo->getWidth();
-  const int logoHeight = logo->getHeight();
-  logo->setLocation((w - logoWidth) / 2, 0);
-  add(logo.get());
+  const DialogHeading heading = makeDialogHeading(settings, w, gameIndex, kTitleFrame, kNameY);
+  const int logoHeight = heading.logo->getHeight();
+  add(heading.logo.get());
 
   String ownText("+tinst");
   ownText += gameIndex;
@@ -77,30 +66,23 @@ InstructDialog::InstructDialog(lang::ImageArray*, int*, lang::IntArray* ints, in
   m_nCurrentPage = 0;
   m_pages[0]->setVisible(true);
 
-  m_pCloseButton = pageButton("+ibclose");
+  m_pCloseButton = dialogButton("+ibclose");
   m_pCloseButton->setEnabled(true);
   m_pCloseButton->setLocation((w - m_pCloseButton->getWidth()) / 2,
                               h + kBand - m_pCloseButton->getHeight() - kFootGap);
   add(m_pCloseButton.get());
 
-  Ref<Image> names = make<Image>(String("+inames"));
-  if (names->isLoaded()) {
-    Ref<lang::AnimateSprite> name = make<lang::AnimateSprite>(names.get(), 1, kNameRows);
-    name->setFrame(gameIndex);
-    name->setLocation(((w - logoWidth) / 2 - name->getWidth()) / 2, kNameY);
-    Ref<lang::AnimateSprite> title = make<lang::AnimateSprite>(names.get(), 1, kNameRows);
-    title->setFrame(kTitleFrame);
-    title->setLocation((3 * w + logoWidth) / 4 - title->getWidth() / 2, kNameY);
-    add(name.get());
-    add(title.get());
+  if (heading.name) {
+    add(heading.name.get());
+    add(heading.title.get());
   }
 
   if (n > 1) {
-    m_pNextButton = pageButton("+iibnext");
+    m_pNextButton = dialogButton("+iibnext");
     m_pNextButton->setEnabled(true);
     m_pNextButton->setLocation(w - m_pNextButton->getWidth() - kMargin,
                                h + kBand - m_pNextButton->getHeight() - kFootGap);
-    m_pPrevButton = pageButton("+iibprev");
+    m_pPrevButton = dialogButton("+iibprev");
     m_pPrevButton->setEnabled(false);
     m_pPrevButton->setLocation(kMargin, h + kBand - m_pPrevButton->getHeight() - kFootGap);
     add(m_pNextButton.get());

@@ -9,9 +9,9 @@
 #include "base/Frame.h"
 #include "base/StreamTokenizer.h"
 #include "base/Toolkit.h"
-#include "engine/AssetNames.h"
 #include "engine/LayoutData.h"
 #include "engine/User.h"
+#include "shell/DialogParts.h"
 #include "shell/DialogRules.h"
 #include "shell/StoredOptions.h"
 
@@ -47,7 +47,6 @@ constexpr int kVersion = 34;
 constexpr int kGameBlocks = 36;
 
 constexpr int kTitleFrame = 11;  // "Options" in the game-name strip
-constexpr int kNameRows = 13;
 constexpr int kTableWidth = 640;
 constexpr int kTop = 4;
 constexpr int kNameY = 34;
@@ -143,26 +142,14 @@ void OptionsSprite::build(int gameIndex) {
   const int w = backgroundImage->isLoaded() ? backgroundImage->getWidth() : 0;
   const int h = backgroundImage->isLoaded() ? backgroundImage->getHeight() : 0;
 
-  Ref<lang::ImageHandle> logoImage = make<lang::ImageHandle>(m_pSettings.get(), String("@ilogo"));
-  Ref<Sprite> logo = make<Sprite>();
-  logo->setImage(logoImage->get());
-  const int logoWidth = logo->getWidth();
-  logo->setLocation((w - logoWidth) / 2, 0);
-
-  Ref<Image> names = picture("+inames");
-  if (names->isLoaded()) {
-    Ref<AnimateSprite> name = make<AnimateSprite>(names.get(), 1, kNameRows);
-    name->setFrame(gameIndex);
-    name->setLocation(((w - logoWidth) / 2 - name->getWidth()) / 2, kNameY);
-    Ref<AnimateSprite> title = make<AnimateSprite>(names.get(), 1, kNameRows);
-    title->setFrame(kTitleFrame);
-    title->setLocation((3 * w + logoWidth) / 4 - title->getWidth() / 2, kNameY);
-    add(name.get());
-    add(title.get());
+  const DialogHeading heading = makeDialogHeading(m_pSettings.get(), w, gameIndex, kTitleFrame, kNameY);
+  if (heading.name) {
+    add(heading.name.get());
+    add(heading.title.get());
   }
 
   add(pictureAt("+ioover1", kOver).get());
-  add(logo.get());
+  add(heading.logo.get());
 
   m_pFullScreenBox = cellsAt("+iocheck", 2, kFullScreenBox);
   m_pFullScreenBox->setFrame(frameIsFullScreen() ? 1 : 0);
