@@ -250,15 +250,7 @@ std::unique_ptr<artkit::Canvas> makeQuestionBox() {
   const int w = 300, h = 110;
   auto c = std::make_unique<artkit::Canvas>(w, h);
   cairo_t* cr = c->cr();
-  artkit::roundRect(cr, 2, 3, w - 3, h - 3, 10);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
-  cairo_fill(cr);
-  artkit::roundRect(cr, 0.5, 0.5, w - 3, h - 3, 10);
-  artkit::verticalGradient(cr, 0, h, ink::panelHoverTop, ink::panelBottom);
-  cairo_fill_preserve(cr);
-  setColor(cr, ink::gold);
-  cairo_set_line_width(cr, 1.4);
-  cairo_stroke(cr);
+  walnutPanel(cr, w, h, 0.55, ink::panelHoverTop, 1.4);
   labelText(cr, "Reset the record of this game?", w / 2.0, 32, 15, artkit::Align::Center, true);
   artkit::useFont(cr, artkit::serifBook(), 13);
   artkit::textPath(cr, "Its wins and losses go back to zero.", w / 2.0, 52, artkit::Align::Center);

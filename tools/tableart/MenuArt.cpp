@@ -212,15 +212,7 @@ std::unique_ptr<artkit::Canvas> makeNotice() {
 std::unique_ptr<artkit::Canvas> makePopupPanel() {
   auto c = std::make_unique<artkit::Canvas>(kPopupW, kPopupH);
   cairo_t* cr = c->cr();
-  artkit::roundRect(cr, 2, 3, kPopupW - 3, kPopupH - 3, 10);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
-  cairo_fill(cr);
-  artkit::roundRect(cr, 0.5, 0.5, kPopupW - 3, kPopupH - 3, 10);
-  artkit::verticalGradient(cr, 0, kPopupH, ink::panelTop, ink::panelBottom);
-  cairo_fill_preserve(cr);
-  setColor(cr, ink::gold);
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  walnutPanel(cr, kPopupW, kPopupH, 0.45, ink::panelTop, 1.2);
   artkit::roundRect(cr, 4.5, 4.5, kPopupW - 11, kPopupH - 11, 7);
   setColor(cr, ink::gold.withAlpha(0.45));
   cairo_set_line_width(cr, 0.8);

@@ -49,6 +49,18 @@ void goldTitle(cairo_t* cr, const std::string& text, double x, double y, double 
   cairo_restore(cr);
 }
 
+void walnutPanel(cairo_t* cr, double w, double h, double shadowAlpha, artkit::Rgba top, double rimWidth) {
+  artkit::roundRect(cr, 2, 3, w - 3, h - 3, 10);
+  cairo_set_source_rgba(cr, 0, 0, 0, shadowAlpha);
+  cairo_fill(cr);
+  artkit::roundRect(cr, 0.5, 0.5, w - 3, h - 3, 10);
+  artkit::verticalGradient(cr, 0, h, top, ink::panelBottom);
+  cairo_fill_preserve(cr);
+  setColor(cr, ink::gold);
+  cairo_set_line_width(cr, rimWidth);
+  cairo_stroke(cr);
+}
+
 void drawButton(cairo_t* cr, double x, double y, double w, double h, const std::string& label, bool hover) {
   cairo_save(cr);
   const double r = h / 2 - 3;

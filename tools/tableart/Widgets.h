@@ -11,6 +11,10 @@ namespace tableart {
 // Gold lettering with a dark rim and a soft shadow, centred on x, baseline y.
 void goldTitle(cairo_t* cr, const std::string& text, double x, double y, double size, double tracking);
 
+// A walnut panel w x h at the canvas's corner, as dialogs and the popup are framed: a drop
+// shadow of shadowAlpha, walnut from top down to the dark bottom, and a gold rim rimWidth wide.
+void walnutPanel(cairo_t* cr, double w, double h, double shadowAlpha, artkit::Rgba top, double rimWidth);
+
 // A walnut push button with a gold rim; hover is brighter with a lit rim and gold label.
 void drawButton(cairo_t* cr, double x, double y, double w, double h, const std::string& label, bool hover);
 // A button picture of one column whose rows are the given labels, each in normal then
