@@ -194,23 +194,20 @@ void courtHalf(cairo_t* cr, int suit, int rank, double w, double h) {
     fillStroke(cr, artkit::hex(0xD8DCE2), 0.45);
   }
   // Robe over the shoulders.
-  cairo_move_to(cr, 2.6, h);
-  cairo_line_to(cr, 2.6, h - 5);
-  cairo_curve_to(cr, 2.6, h - 9.5, 6.5, h - 11.2, 10.5, h - 11.5);
-  cairo_line_to(cr, w - 10.5, h - 11.5);
-  cairo_curve_to(cr, w - 6.5, h - 11.2, w - 2.6, h - 9.5, w - 2.6, h - 5);
-  cairo_line_to(cr, w - 2.6, h);
-  cairo_close_path(cr);
+  const auto robePath = [&] {
+    cairo_move_to(cr, 2.6, h);
+    cairo_line_to(cr, 2.6, h - 5);
+    cairo_curve_to(cr, 2.6, h - 9.5, 6.5, h - 11.2, 10.5, h - 11.5);
+    cairo_line_to(cr, w - 10.5, h - 11.5);
+    cairo_curve_to(cr, w - 6.5, h - 11.2, w - 2.6, h - 9.5, w - 2.6, h - 5);
+    cairo_line_to(cr, w - 2.6, h);
+    cairo_close_path(cr);
+  };
+  robePath();
   fillStroke(cr, col.robe);
   // Brocade: a lattice of lighter threads over the robe, and gold along the shoulders.
   cairo_save(cr);
-  cairo_move_to(cr, 2.6, h);
-  cairo_line_to(cr, 2.6, h - 5);
-  cairo_curve_to(cr, 2.6, h - 9.5, 6.5, h - 11.2, 10.5, h - 11.5);
-  cairo_line_to(cr, w - 10.5, h - 11.5);
-  cairo_curve_to(cr, w - 6.5, h - 11.2, w - 2.6, h - 9.5, w - 2.6, h - 5);
-  cairo_line_to(cr, w - 2.6, h);
-  cairo_close_path(cr);
+  robePath();
   cairo_clip(cr);
   for (double d = -h; d < w + h; d += 3.2) {
     cairo_move_to(cr, d, h - 12);
