@@ -86,6 +86,7 @@ class SolitaireCanvas : public GameCanvas {
   void dragCardsTo(Event* e);
   void setToolTip(const Rectangle& area, const String& text);
   void showScore(int score);
+  using GameCanvas::setBackground;  // the window's colour, beside the table's picture
   void setBackground(Image* background);
   void setMenu(TablePopup* menu);
   void showGameOverSprite();
@@ -203,7 +204,7 @@ class SolitaireCanvas : public GameCanvas {
   SolitaireState* getState() const { return m_state.get(); }
   Vector* getMusicFiles() const { return m_musicFiles.get(); }
   Vector* getDraggedCards() const { return m_draggedCards.get(); }
-  Image* getBackground() const { return m_background.get(); }
+  Image* getBackgroundImage() const { return m_background.get(); }
   TablePopup* getMenu() const { return m_menu.get(); }
   AudioClip* getMusicClip() const { return m_musicClip.get(); }
   int getCardWidth() const { return m_nCardWidth; }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kMaxScore = 1000000000;
 // What 52 placements can do to the hands of one deal, with room to spare.
 constexpr int kMaxHands = 512;
 constexpr int kEmptyByte = 255;

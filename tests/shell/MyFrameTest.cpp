@@ -103,7 +103,7 @@ TEST_F(MyFrameTest, StartsOnTheMainMenuWithTheSharedPopupAndBackground) {
   EXPECT_EQ(frame->getMenuPopup()->getY(), 250);
   EXPECT_FALSE(frame->getMenuPopup()->isVisible());
   ASSERT_NE(frame->getTableBackground(), nullptr);
-  EXPECT_EQ(menu()->getBackground(), frame->getTableBackground());
+  EXPECT_EQ(menu()->getBackgroundImage(), frame->getTableBackground());
   EXPECT_FALSE(frame->getTableBackground()->isLoaded()) << "decoded for a menu that shows no felt";
   EXPECT_EQ(menu()->getMenu(), nullptr);
 }
@@ -117,7 +117,7 @@ TEST_F(MyFrameTest, TheChosenGameBuildsItsTableAndLeavingItTheMenu) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(std::string(table->getDataName().c_str()), "+accorddat");
   EXPECT_EQ(table->getMenu(), frame->getMenuPopup());
-  EXPECT_EQ(table->getBackground(), frame->getTableBackground());
+  EXPECT_EQ(table->getBackgroundImage(), frame->getTableBackground());
   EXPECT_FALSE(plat::isWindow(first->getHandle())) << "the old screen's window is gone";
   first.reset();
 
@@ -126,7 +126,7 @@ TEST_F(MyFrameTest, TheChosenGameBuildsItsTableAndLeavingItTheMenu) {
   ASSERT_TRUE(pumpUntil([&] { return frame->getCanvas() != game.get(); }));
   ASSERT_NE(menu(), nullptr);
   EXPECT_EQ(std::string(menu()->getDataName().c_str()), "+menudat");
-  EXPECT_EQ(menu()->getBackground(), nullptr) << "later menus get no background";
+  EXPECT_EQ(menu()->getBackgroundImage(), nullptr) << "later menus get no background";
   EXPECT_EQ(menu()->getMenu(), nullptr);
 }
 

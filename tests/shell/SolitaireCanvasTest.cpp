@@ -864,9 +864,9 @@ TEST_F(TableTest, ClosingADialogAfterALossLeavesTheDealToTheHighScoreStep) {
     std::function<void()> close;
   };
   const Case cases[] = {
-      {table::kOptions, options.get(), [&] { options->result = kOptionsClosed; }},
-      {table::kHighScores, scores.get(), [&] { scores->result = 1; }},
-      {table::kInstructions, help.get(), [&] { help->result = 2; }},
+      {table::kOptions, options.get(), [o = options.get()] { o->result = kOptionsClosed; }},
+      {table::kHighScores, scores.get(), [h = scores.get()] { h->result = 1; }},
+      {table::kInstructions, help.get(), [i = help.get()] { i->result = 2; }},
   };
   for (const Case& c : cases) {
     choose(c.command);

@@ -12,7 +12,6 @@ namespace {
 
 // The row as the Accordion table lays it out: card centres from x 34 at y 200, 11 pixels
 // apart with one card a pile; a chosen pile stands 12 pixels higher.
-constexpr int kOverlayY = 140;  // the overlay's place on the table
 constexpr int kLaneX = 2, kLaneY = 4;
 constexpr int kLaneW = 636, kLaneH = 112;
 constexpr int kFirstCentre = 34, kPitch = 11, kPiles = 52;
