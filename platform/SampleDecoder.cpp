@@ -31,7 +31,30 @@ bool drain(SoundConverter& converter, std::vector<int16_t>* out) {
   return true;
 }
 
-bool decodeWave(std::span<const uint8_t> bytes, int rate, std::vector<int16_t>* out, std::string* why) {
+// SDL's WAV reader allocates a chunk's declared size before it reads the chunk: a header that
+// claims gigabytes in a file of a few hundred bytes would have it ask for them. Each size is cut
+// to the bytes that follow it, so a file cut short still plays what it holds.
+std::vector<uint8_t> chunksWithinBytes(std::span<const uint8_t> bytes) {
+  std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+  const auto get32 = [&](size_t at) {
+    return static_cast<uint32_t>(copy[at]) | static_cast<uint32_t>(copy[at + 1]) << 8 |
+           static_cast<uint32_t>(copy[at + 2]) << 16 | static_cast<uint32_t>(copy[at + 3]) << 24;
+  };
+  const auto cut32 = [&](size_t at, size_t most) {
+    if (get32(at) <= most) return;
+    for (int i = 0; i < 4; ++i) copy[at + i] = static_cast<uint8_t>(most >> (8 * i));
+  };
+  cut32(4, copy.size() - 8);
+  for (size_t at = 12; at + 8 <= copy.size();) {
+    cut32(at + 4, copy.size() - at - 8);
+    const uint32_t size = get32(at + 4);
+    at += 8 + static_cast<size_t>(size) + (size & 1);
+  }
+  return copy;
+}
+
+bool decodeWave(std::span<const uint8_t> original, int rate, std::vector<int16_t>* out, std::string* why) {
+  const std::vector<uint8_t> bytes = chunksWithinBytes(original);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (rw == nullptr) return refuse(why, SDL_GetError());
   SDL_AudioSpec spec{};

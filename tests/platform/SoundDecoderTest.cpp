@@ -9,6 +9,20 @@
 #include <iterator>
 #include <random>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QB_ALLOCATION_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QB_ALLOCATION_HOOKS 1
+#endif
+#endif
+#ifdef QB_ALLOCATION_HOOKS
+#include <atomic>
+// The sanitizer runtime's hook (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
+
 #include "platform/SampleDecoder.h"
 #include "platform/SoundFile.h"
 #include "support/ImageFixtures.h"
@@ -230,6 +244,52 @@ TEST(SoundDecoder, AWaveFileCutShortAsItPlaysEnds) {
   ASSERT_EQ(truncate(path.c_str(), 44 + 2048 + 100), 0);
   EXPECT_EQ(d->read(piece.data(), 1024), -1);
   EXPECT_NE(std::string(d->error()).find("cut short"), std::string::npos) << d->error();
+}
+
+#ifdef QB_ALLOCATION_HOOKS
+std::atomic<size_t> gLargestAllocation{0};
+void noteAllocation(const volatile void*, size_t size) {
+  size_t was = gLargestAllocation.load();
+  while (size > was && !gLargestAllocation.compare_exchange_weak(was, size)) {
+  }
+}
+void noteFree(const volatile void*) {}
+#endif
+
+// Sizes in a WAV's chunk headers are the file's word, not the truth: an effect whose chunks
+// claim gigabytes in a few hundred bytes plays what it holds, and nothing near the claim is
+// allocated for it (seen by the sanitizer's allocation hook).
+TEST(SampleDecoder, ChunkSizesLargerThanTheFileAreCutToIt) {
+#ifndef QB_ALLOCATION_HOOKS
+  GTEST_SKIP() << "needs the address sanitizer's allocation hook";
+#else
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree) != 0;
+  ASSERT_TRUE(hooked);
+  const std::vector<int16_t> samples(300, 1200);
+  const std::vector<uint8_t> whole = fixtures::wavOf(samples);
+  struct Case {
+    const char* name;
+    size_t sizeAt;  // the 32-bit size written over
+  } kCases[] = {{"the data chunk", 40}, {"the RIFF size", 4}};
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> bytes = whole;
+    for (int i = 0; i < 4; ++i) bytes[c.sizeAt + i] = i == 0 ? 0x20 : 0xFF;  // 0xFFFFFF20
+    gLargestAllocation = 0;
+    std::vector<int16_t> frames;
+    std::string why;
+    ASSERT_TRUE(sound::decodeSample(bytes, 22050, &frames, &why)) << c.name << ": " << why;
+    EXPECT_EQ(frames.size(), 2 * samples.size()) << c.name;
+    EXPECT_LT(gLargestAllocation.load(), size_t{16} << 20) << c.name;
+  }
+  // The same for a chunk before the data that claims more than follows it.
+  std::vector<uint8_t> bytes = whole;
+  const uint8_t junk[] = {'L', 'I', 'S', 'T', 0x00, 0x00, 0x00, 0xF0};
+  bytes.insert(bytes.end(), std::begin(junk), std::end(junk));
+  gLargestAllocation = 0;
+  std::vector<int16_t> frames;
+  EXPECT_TRUE(sound::decodeSample(bytes, 22050, &frames, nullptr));
+  EXPECT_LT(gLargestAllocation.load(), size_t{16} << 20) << "a trailing chunk";
+#endif
 }
 
 TEST(SampleDecoder, EffectsBecomeStereoAtTheMixersRate) {
