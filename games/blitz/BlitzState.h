@@ -51,7 +51,6 @@ class BlitzState : public SolitaireState {
   // lets go of a hold.
   void holdClock();
   void releaseClock();
-  bool isClockHeld() const { return m_clockHeld; }
   bool hasEmptyCell() const;
   // A placement into each empty cell: from -1, to the cell's index column * 4 + row.
   void legalActions(ActionList& out) const;
